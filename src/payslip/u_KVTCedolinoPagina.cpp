@@ -156,7 +156,7 @@ QList<SRigaElaborato> RigheElaborato(const QString& numContratto, int mese, int 
         }
         importi.append({!db.FieldByName(QStringLiteral("Competenze")).IsNull() && um == QLatin1String("GG") &&
                             !KVTGiornoFuoriPaga(voce),
-                        base, competenze});
+                        base, competenze, std::nullopt, false});
         QString descrizione = db.FieldByName(QStringLiteral("Descrizione")).AsString();
         // The seniority increments say how many at what amount each (the hours at what amount an
         // hour, the days at what amount a day), and the INPS contributions and the sickness fund the

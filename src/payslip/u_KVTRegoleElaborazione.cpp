@@ -35,12 +35,12 @@ TKVTRegoleElaborazione::SKVTDecisione TKVTRegoleElaborazione::Elabora(bool rical
     for (auto it = m_mese.Stati.upperBound(primo); it != m_mese.Stati.end(); ++it)
         successivi = successivi || it.value() == TKVTMesiBloccati::StatoConsolidato();
     if (!Presente(primo))
-        return {TKVTScelta::Assente};
+        return {TKVTScelta::Assente, false, {}};
     if (Consolidato(primo) && !ricalcolo)
-        return {TKVTScelta::Consolidato};
+        return {TKVTScelta::Consolidato, false, {}};
     if (successivi)
-        return {TKVTScelta::Successivi};
-    return {TKVTScelta::Elabora};
+        return {TKVTScelta::Successivi, false, {}};
+    return {TKVTScelta::Elabora, false, {}};
 }
 
 TKVTRegoleElaborazione::SKVTDecisione TKVTRegoleElaborazione::ElaborazioneMassiva(const QDate& inizio) const
@@ -48,7 +48,7 @@ TKVTRegoleElaborazione::SKVTDecisione TKVTRegoleElaborazione::ElaborazioneMassiv
     const QDate& primo = m_mese.Mese;
     const bool emesso = Presente(primo);
     if (!m_mese.ContrattoPresente)
-        return {TKVTScelta::ContrattoEliminato};
+        return {TKVTScelta::ContrattoEliminato, false, {}};
     // A month consolidated before the dismissal was recorded stays as it is.
     const QDate& licenziamento = m_mese.Licenziamento;
     if (!(emesso && Consolidato(primo)) && licenziamento.isValid() && primo > PrimoDelMese(licenziamento))
@@ -57,8 +57,8 @@ TKVTRegoleElaborazione::SKVTDecisione TKVTRegoleElaborazione::ElaborazioneMassiv
     if (primo != PrimoDelMese(inizio) && !Consolidato(primo.addMonths(-1)))
         return {TKVTScelta::PrecedenteAperto, false, TestoPrecedente(primo, Presente(primo.addMonths(-1)))};
     if (emesso && Consolidato(primo))
-        return {TKVTScelta::Consolidato};
-    return {TKVTScelta::Elabora, !emesso};
+        return {TKVTScelta::Consolidato, false, {}};
+    return {TKVTScelta::Elabora, !emesso, {}};
 }
 
 QString TKVTRegoleElaborazione::TestoPrecedente(const QDate& mese, bool emesso)

@@ -1011,9 +1011,11 @@ TEST_P(TKVTContrattiTest, TheListsSayTheEndByItsCauseInTheWorkersSex)
             k.DataLic = c.fine;
         k.NumContratto = Salva(k);
         if (c.causa >= 0)
+        {
             ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("INSERT INTO tb_CessazioniContratti (Contratto_Num, "
                                                             "DataLic, Causa) VALUES (?, ?, ?)"),
                                              1, {k.NumContratto, c.registrata, c.causa}));
+        }
         attesi.insert(k.NumContratto, QString::fromLatin1(c.stato));
         // The payslip window's reading of the same end.
         const SKVTDatiContratto letto = TKVTContratti().CaricaCompleto(k.NumContratto, QDate(2025, 2, 1), -1, false);

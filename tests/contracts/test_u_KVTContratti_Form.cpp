@@ -1433,8 +1433,10 @@ TEST_P(Tform_KVTContrattiTest, ASaveWithOpeningBalancesKeepsBothOrNeither)
     const bool pg = GetParam() == KVTBackend::PostgreSQL;
     TKVTDatabase db;
     if (pg)
+    {
         ASSERT_TRUE(db.EseguiComando(QStringLiteral("CREATE FUNCTION kvt_rifiuta() RETURNS trigger AS $$ BEGIN RAISE "
                                                     "EXCEPTION 'riga rifiutata'; END $$ LANGUAGE plpgsql")));
+    }
     ASSERT_TRUE(db.EseguiComando(
         pg ? QStringLiteral("CREATE TRIGGER kvt_rifiuto BEFORE INSERT ON tb_Elaborato FOR EACH ROW WHEN (NEW.Deposito "
                             "= 1) EXECUTE FUNCTION kvt_rifiuta()")
@@ -2348,7 +2350,9 @@ TEST_P(Tform_KVTContrattiTest, TextsThatAreNoNumberAreKeptAndRefusedAtSave)
         EXPECT_EQ(c.edit->text(), c.scritto);
         EXPECT_TRUE(c.edit->toolTip().startsWith(QStringLiteral("Non è un numero"))) << c.edit->toolTip().toStdString();
         if (c.edit == f.edit_storico_tfr_maturato_anno_precedente)
+        {
             EXPECT_FALSE(KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("5-Storico-non-un-numero"))).isEmpty());
+        }
         f.pc_contratto->setCurrentWidget(f.ts_Ana_Contratto);
         interazione.Messaggi.clear();
         interazione.Domande.clear();
@@ -2413,8 +2417,10 @@ TEST_P(Tform_KVTContrattiTest, AnAmountFieldReadsEveryTextAsThePageDoes)
         EXPECT_EQ(tfr->text(), QString::fromUtf8(t.Testo));
         EXPECT_FALSE(tfr->hasAcceptableInput());
         if (QString::fromUtf8(t.Testo) == QLatin1String("1.500"))
+        {
             EXPECT_FALSE(
                 KVTSalvaSchermata(&f, Schermata(GetParam(), QStringLiteral("5-Storico-due-letture"))).isEmpty());
+        }
         interazione.Messaggi.clear();
         f.cmd_salva->click();
         EXPECT_EQ(interazione.Messaggi,

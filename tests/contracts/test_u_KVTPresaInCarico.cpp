@@ -41,7 +41,9 @@ TEST(TKVTPresaInCarico, WeekAcrossTheTakeOverDay)
         EXPECT_EQ(s.PrimaAl, c.primaAl);
         EXPECT_EQ(s.PresaInCarico, c.domenica.isValid() ? QDate(c.dataIni.year(), c.dataIni.month(), 1) : nessuna);
         if (!s.Presente())
+        {
             EXPECT_EQ(KVTTestoSettimanaPresaInCarico(s), QString());
+        }
     }
 }
 

@@ -528,7 +528,9 @@ protected:
 TEST_F(ConnectionLoopTest, SuccessfulTestWithTheStoredSettings)
 {
     IniConServer(dir.path());
-    interazione.Dialoghi = {{KVT_MR_ANNULLA}};
+    TKVTInterazioneScriptata::Dialogo annulla;
+    annulla.Esito = KVT_MR_ANNULLA;
+    interazione.Dialoghi = {annulla};
     EXPECT_EQ(TKVTDatabase::ParametriConnessione(true), 1);
     ASSERT_EQ(interazione.DialoghiMostrati.size(), 1);
     EXPECT_TRUE(interazione.DialoghiMostrati[0].Connesso);

@@ -167,16 +167,21 @@ TEST(KVTArrotondamentoPagaMensile, TheCentsTheDayLinesNeedStandInALineOfTheirOwn
         // the sickness days at another rate in between. 965,38 + 38,62 = 1.004,00 against a month
         // of 1.003,99: -0,01 after the holiday, the last day line at that rate.
         {"ORD 25 and FES 1",
-         {{true, giorno, 25 * giorno}, {false, 7.005, 2 * 7.005}, {true, giorno / 2, 2 * giorno / 2},
-          {true, giorno, 1 * giorno}},
+         {{true, giorno, 25 * giorno, std::nullopt},
+          {false, 7.005, 2 * 7.005, std::nullopt},
+          {true, giorno / 2, 2 * giorno / 2, std::nullopt},
+          {true, giorno, 1 * giorno, std::nullopt}},
          -0.01,
          3},
         // 22 ORD days and 3 festivities, 1 day unpaid elsewhere: 22 x 43.763846 = 962,80 (962.8046),
         // 3 x 43.763846 = 131,29 (131.2915): 1.094,09 shown, 1.094,10 the whole (1094.0962).
-        {"ORD 22 and FES 3", {{true, giorno25, 22 * giorno25}, {true, giorno25, 3 * giorno25}}, 0.01, 1},
+        {"ORD 22 and FES 3",
+         {{true, giorno25, 22 * giorno25, std::nullopt}, {true, giorno25, 3 * giorno25, std::nullopt}},
+         0.01,
+         1},
         // Lines that add up as they are shown: no rounding.
-        {"ORD 26", {{true, giorno25, 26 * giorno25}}, 0, -1},
-        {"no day line", {{false, 7.005, 2 * 7.005}}, 0, -1},
+        {"ORD 26", {{true, giorno25, 26 * giorno25, std::nullopt}}, 0, -1},
+        {"no day line", {{false, 7.005, 2 * 7.005, std::nullopt}}, 0, -1},
         // As the computation writes them, each line quantity x the rate to four decimals: 19 x
         // 54.0608 = 1.027,16 and 1 x 54.0608 = 54,06 add up to 1.081,22 = 1405.58 x 20 / 26
         // (1081.2154): no rounding (the lines rounded from the unrounded rate show 1.027,15 and
@@ -186,7 +191,8 @@ TEST(KVTArrotondamentoPagaMensile, TheCentsTheDayLinesNeedStandInALineOfTheirOwn
           {true, giornoDS, 1 * giornoDS, KVTImportoRiga(1, giornoDS)}},
          0,
          -1},
-        {"ORD 19 and FES 1 of level DS as stored before", {{true, giornoDS, 19 * giornoDS}, {true, giornoDS, giornoDS}},
+        {"ORD 19 and FES 1 of level DS as stored before",
+         {{true, giornoDS, 19 * giornoDS, std::nullopt}, {true, giornoDS, giornoDS, std::nullopt}},
          0.01,
          1},
         // 22 x 43.7638 = 962.8036 and 3 x 43.7638 = 131.2914: 962,80 + 131,29 = 1.094,09 against
@@ -198,7 +204,10 @@ TEST(KVTArrotondamentoPagaMensile, TheCentsTheDayLinesNeedStandInALineOfTheirOwn
          1},
         // A rounding the computation stored is the rounding, after the last day line.
         {"ORD 22 and FES 3 as stored, with their rounding",
-         {{true, 43.7638, 962.80}, {true, 43.7638, 131.29}, {false, 7.005, 14.01}, {false, 0, 0.01, std::nullopt, true}},
+         {{true, 43.7638, 962.80, std::nullopt},
+          {true, 43.7638, 131.29, std::nullopt},
+          {false, 7.005, 14.01, std::nullopt},
+          {false, 0, 0.01, std::nullopt, true}},
          0.01,
          1},
     };

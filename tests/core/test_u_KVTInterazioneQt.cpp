@@ -259,7 +259,9 @@ TEST(TKVTInterazioneQt, ADayIsAskedInTheDateFieldOfTheWindows)
                                   valore),
             conferma);
         if (conferma)
+        {
             EXPECT_EQ(valore, QStringLiteral("31/12/2026"));
+        }
     }
 }
 
@@ -448,8 +450,10 @@ TEST_P(TKVTInterazioneQtFinestreTest, EveryKindOfBoxOpensOverTheWindowTheUserWor
         QTest::mouseClick(comando, Qt::LeftButton);
         EXPECT_EQ(genitore, &lavoro) << (genitore ? genitore->objectName().toStdString() : std::string("nessuno"));
         if (c.centrata)
+        {
             EXPECT_TRUE(lavoro.geometry().contains(riquadro.center()))
                 << riquadro.x() << "," << riquadro.y() << " " << riquadro.width() << "x" << riquadro.height();
+        }
     }
 }
 

@@ -542,8 +542,10 @@ TEST_P(TKVTCalcoloTest, AFixedTermsMonthRunsToTheTermWithOrWithoutTheEndRecorded
             ASSERT_TRUE(TKVTContratti().SalvaContratto(proroga, false));
         }
         if (caso.dopo == Dopo::Cessazione)
+        {
             ASSERT_TRUE(TKVTDatabase().Query(
                 QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1, {termine, n}));
+        }
         for (int mese : {6, 7})
         {
             // The revision in force on the month's 1st, as the payslip months read it.

@@ -121,7 +121,9 @@ TEST_P(TKVTCalcoloScattiTest, TheIncrementsArePaidOnTheQuantitiesOfThePayLines)
             EXPECT_DOUBLE_EQ(righe[i].Competenze, KVTImportoRiga(righe[i].Riferimento, righe[i].ImportoBase));
             // A count of increments is a whole number.
             if (righe[i].UM == QLatin1String("SC"))
+            {
                 EXPECT_EQ(righe[i].Riferimento, std::round(righe[i].Riferimento));
+            }
         }
     }
 }

@@ -296,7 +296,9 @@ TEST_P(TKVTCedolinoTest, TheMonthOfAFixedTermsTermIsIssuedUpToTheTerm)
         EXPECT_EQ(TKVTCedolino().CreaCedolino(Revisione(numero, agosto), CalcolaInfoData(agosto), &causa), c.agosto);
         EXPECT_EQ(causa.isEmpty(), c.agosto);
         if (!c.dopo.isEmpty())
+        {
             EXPECT_EQ(causa, c.dopo);
+        }
         EXPECT_EQ(Righe(numero, agosto), (c.agosto ? RigheMese{21, 1, 5} : RigheMese{}));
     }
 }

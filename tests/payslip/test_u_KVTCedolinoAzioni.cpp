@@ -768,7 +768,9 @@ TEST_P(TKVTAzioniCedolinoTest, EveryBoxTakesOnlyWhatTheMonthCanHold)
             ASSERT_TRUE(TKVTDatabase().Query(QStringLiteral("DELETE FROM tb_MovimentiForzature"), 1));
             ASSERT_TRUE(TKVTCedolino().SalvaGiorniMalattia(numero, kMarzo, 0));
             if (consolidato)
+            {
                 ASSERT_TRUE(TKVTCedolino().ConsolidaCedolino(numero, kMarzo));
+            }
             const QStringList prima = Archivio(numero);
             interazione.Messaggi.clear();
             interazione.Domande.clear();

@@ -533,8 +533,10 @@ TEST_P(TKVTElaborazioneMassivaTest, ARunThatComputesAFixedTermsMonthNamesTheSett
             ASSERT_TRUE(TKVTContratti().SalvaContratto(proroga, false));
         }
         if (caso.dopo == Dopo::Cessazione)
+        {
             ASSERT_TRUE(TKVTDatabase().Query(
                 QStringLiteral("UPDATE tb_Contratti SET DataLic = ? WHERE NumContratto = ?"), 1, {termine, n}));
+        }
         TKVTElaborazioneMassiva e;
         e.ApriLog = false;
         EXPECT_TRUE(e.Elabora({n}, 6, 2026, 7, 2026));

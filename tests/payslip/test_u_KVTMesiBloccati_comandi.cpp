@@ -553,7 +553,9 @@ TEST_P(ComandiOccupatiTest, ARefusalsLogRowThatCannotReachTheDatabaseGoesToTheFi
             return righe;
         };
         if (caso.rifiuta)
+        {
             ASSERT_TRUE(KVTTriggerRifiutaLog(QStringLiteral("NEW.Descrizione LIKE 'ERRORE - %'")));
+        }
         KVTBloccoAltrove altrove(prova->Cartella(), n, QDate(kAnno - 1, 12, 1), QDate(kAnno, 3, 1));
         ASSERT_TRUE(altrove.Tiene()) << altrove.Errori().toStdString();
         interazione.Messaggi.clear();

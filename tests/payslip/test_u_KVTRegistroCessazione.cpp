@@ -725,10 +725,14 @@ TEST_P(TKVTRegistroCessazioneTest, AnEndUndoneLeavesTheMonthsOfARelationshipThat
             EXPECT_DOUBLE_EQ(ord.Competenze, caso.importo);
         }
         if (caso.inps >= 0)
+        {
             EXPECT_DOUBLE_EQ(Ore(n, f).first, caso.inps);
+        }
         if (caso.festivita >= 0)
+        {
             EXPECT_DOUBLE_EQ(kvt_calcolo::Voce(n, f.month(), f.year(), QStringLiteral("FES")).Riferimento,
                              caso.festivita);
+        }
     }
 }
 

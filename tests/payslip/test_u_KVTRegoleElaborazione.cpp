@@ -72,7 +72,7 @@ TEST(TKVTRegoleElaborazione, TheWindowsComputationOfAMonth)
     {
         SCOPED_TRACE(c.nome);
         const TKVTRegoleElaborazione regole({kMarzo, Stati(c.stati), c.contrattoPresente, c.licenziamento});
-        EXPECT_EQ(regole.Elabora(c.ricalcolo), (SKVTDecisione{c.scelta}));
+        EXPECT_EQ(regole.Elabora(c.ricalcolo), (SKVTDecisione{c.scelta, false, {}}));
     }
 }
 
@@ -96,24 +96,29 @@ TEST(TKVTRegoleElaborazione, TheBatchRunsMonth)
         "Elaborare i cedolini a partire da 02/2025, oppure emettere ed elaborare il cedolino di Febbraio 2025 nella "
         "finestra dei cedolini");
     const Caso casi[] = {
-        {"no header, the month before consolidated", "2C", gennaio, true, {}, {TKVTScelta::Elabora, true}},
-        {"open, the month before consolidated", "2C 3", gennaio, true, {}, {TKVTScelta::Elabora, false}},
-        {"the first month paid, no month before", "", kMarzo, true, {}, {TKVTScelta::Elabora, true}},
-        {"the first month paid, open, the month before open", "2 3", kMarzo, true, {}, {TKVTScelta::Elabora}},
+        {"no header, the month before consolidated", "2C", gennaio, true, {}, {TKVTScelta::Elabora, true, {}}},
+        {"open, the month before consolidated", "2C 3", gennaio, true, {}, {TKVTScelta::Elabora, false, {}}},
+        {"the first month paid, no month before", "", kMarzo, true, {}, {TKVTScelta::Elabora, true, {}}},
+        {"the first month paid, open, the month before open",
+         "2 3",
+         kMarzo,
+         true,
+         {},
+         {TKVTScelta::Elabora, false, {}}},
         // A later month open does not stop it: it is computed in its turn.
-        {"consolidated, a later month open", "2C 3C 4", gennaio, true, {}, {TKVTScelta::Consolidato}},
+        {"consolidated, a later month open", "2C 3C 4", gennaio, true, {}, {TKVTScelta::Consolidato, false, {}}},
         {"consolidated, the month before open", "2 3C", gennaio, true, {}, {TKVTScelta::PrecedenteAperto, false, aperto}},
         {"the month before open", "2 3", gennaio, true, {}, {TKVTScelta::PrecedenteAperto, false, aperto}},
         // A month never issued is named missing, with what fills the gap.
         {"the month before missing", "", gennaio, true, {}, {TKVTScelta::PrecedenteAperto, false, mancante}},
         {"the month before missing, the month open", "3", gennaio, true, {}, {TKVTScelta::PrecedenteAperto, false, mancante}},
-        {"the contract deleted", "", gennaio, false, {}, {TKVTScelta::ContrattoEliminato}},
+        {"the contract deleted", "", gennaio, false, {}, {TKVTScelta::ContrattoEliminato, false, {}}},
         {"the contract deleted, dismissed before",
          "",
          gennaio,
          false,
          QDate(2025, 1, 31),
-         {TKVTScelta::ContrattoEliminato}},
+         {TKVTScelta::ContrattoEliminato, false, {}}},
         {"no header, after the month of the dismissal",
          "2C",
          gennaio,
@@ -131,8 +136,8 @@ TEST(TKVTRegoleElaborazione, TheBatchRunsMonth)
          gennaio,
          true,
          QDate(2025, 2, 15),
-         {TKVTScelta::Consolidato}},
-        {"the month of the dismissal", "2C", gennaio, true, QDate(2025, 3, 31), {TKVTScelta::Elabora, true}},
+         {TKVTScelta::Consolidato, false, {}}},
+        {"the month of the dismissal", "2C", gennaio, true, QDate(2025, 3, 31), {TKVTScelta::Elabora, true, {}}},
     };
     for (const Caso& c : casi)
     {

@@ -181,7 +181,9 @@ TEST_P(StampeFormTest, EachModeShowsItsTitlesListsAndPanels)
         EXPECT_FALSE(f->panel_cud->isVisible() || f->panel_contributi->isVisible() ||
                      f->panel_tredicesima->isVisible() || f->panel_data_validita->isVisible());
         if (c.cedolino)
+        {
             EXPECT_EQ(f->label_periodo_cedolini->text(), QString::fromUtf8(c.nota));
+        }
         // The employer's order at first; the dismissed contract says so.
         EXPECT_EQ(Colonna(f->sg_contratti, 2).first(),
                   c.contratti == 4 ? QStringLiteral("Bruno Carla") : QStringLiteral("D'Amico, Ferri Elena"));

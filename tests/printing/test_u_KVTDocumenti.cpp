@@ -369,9 +369,13 @@ TEST_P(TKVTDocumentiTest, EachPrintKeyReadsItsDatasetsOfItsOwnContractOnly)
             for (int riga = 0; riga < ds.NumeroRighe(); ++riga)
             {
                 if (ds.HaColonna(QStringLiteral("Contratti_NumContratto")) && !c.contratto.isEmpty())
+                {
                     EXPECT_EQ(ds.Valore(riga, QStringLiteral("Contratti_NumContratto")).toString(), c.contratto);
+                }
                 if (d.Nome == QLatin1String("Anagrafica"))
+                {
                     EXPECT_EQ(ds.Valore(riga, QStringLiteral("Anagrafiche_Codice")).toString(), kDatoreA);
+                }
             }
         }
     }
@@ -874,7 +878,9 @@ TEST_P(TKVTDocumentiTest, TheQuarterOfTheLongestMonthsKeepsEveryFigureWhole)
     for (const char* mese : {"Ottobre", "Novembre", "Dicembre"})
         EXPECT_TRUE(p.Testo.contains(QLatin1String(mese)));
     if (GetParam() == KVTBackend::SQLite)
+    {
         EXPECT_TRUE(KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_contributi_ott_dic.png")));
+    }
 }
 
 // Worker A, hired in May 2020, taken over on Monday 1 September 2025, the day before (Sunday 31
@@ -916,8 +922,10 @@ TEST_P(TKVTDocumentiTest, ThePapersOfTheWeekAcrossTheTakeOverSayWhichDaysWereCou
         ASSERT_EQ(p.Esito, KVT_STAMPA_ESEGUITA) << p.Errore.toStdString();
         EXPECT_EQ(p.Testo.simplified().contains(riga), c.riga) << p.Testo.toStdString();
         if (GetParam() == KVTBackend::SQLite && c.trimestre > 0)
+        {
             EXPECT_TRUE(KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() +
                                                      QStringLiteral("documento_contributi_presa_in_carico.png")));
+        }
     }
 }
 
@@ -1379,7 +1387,9 @@ TEST_P(TKVTDocumentiTest, PapersNameThePersonsAsTheArchiveHasThemAndLeaveLinesTo
         {
             const QString inizio = QString::fromLatin1(intero).left(6);
             if (p.Testo.contains(inizio))
+            {
                 EXPECT_TRUE(p.Testo.contains(QLatin1String(intero))) << intero;
+            }
         }
         if (GetParam() == KVTBackend::SQLite)
             KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_persone_") +
@@ -1579,7 +1589,9 @@ TEST_P(TKVTDocumentiTest, TheUnitAmountsOfAPayslipKeepTheirOwnDecimals)
     for (const char* lungo : {"38,6150", "6,6800", "0,3300"})
         EXPECT_FALSE(p.Testo.contains(QLatin1String(lungo))) << lungo;
     if (GetParam() == KVTBackend::SQLite)
+    {
         EXPECT_TRUE(KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_importi_unitari.png")));
+    }
 }
 
 /// An ordinary payslip fits one page: an hourly help (Monday, Wednesday, Friday 4 hours, level B)
@@ -1632,8 +1644,10 @@ TEST_P(TKVTDocumentiTest, AnHourlyMonthOfTenLinesFitsOnePage)
                               "Cassa Colf", "per ricevuta"})
         EXPECT_TRUE(prima.contains(QString::fromUtf8(testo))) << testo << "\n" << prima.toStdString();
     if (GetParam() == KVTBackend::SQLite)
+    {
         EXPECT_TRUE(
             KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_orario_dieci_righe.png")));
+    }
 }
 
 /// The code column holds the longest code of the catalogue on one line: "INDENNITAFUNZIONE" is one
@@ -1654,7 +1668,9 @@ TEST_P(TKVTDocumentiTest, TheCodeColumnHoldsTheLongestCode)
     EXPECT_GT(descrizione->Box.left(), codice->Box.right());
     EXPECT_NEAR(descrizione->Box.top(), codice->Box.top(), 2);
     if (GetParam() == KVTBackend::SQLite)
+    {
         EXPECT_TRUE(KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_codici.png")));
+    }
 }
 
 /// However long the dismissal payslip grows, its signatures share their page with its totals and
@@ -1691,10 +1707,14 @@ TEST_P(TKVTDocumentiTest, TheSignaturesOfAPayslipStayWithItsLastFigures)
         {
             const QString testo = KVTTestoPaginaPdf(p.Pdf, pagina);
             if (pagina > 1)
+            {
                 EXPECT_TRUE(testo.trimmed().startsWith(testata)) << testo.toStdString();
+            }
             // A box's title never ends a page without what it heads.
             if (testo.contains(QStringLiteral("COMUNICAZIONI")))
+            {
                 EXPECT_TRUE(testo.contains(QStringLiteral("LICENZIATO IL 20/03/2026"))) << testo.toStdString();
+            }
             if (!testo.contains(QStringLiteral("per ricevuta")))
                 continue;
             ++firme;
@@ -1763,7 +1783,9 @@ TEST_P(TKVTDocumentiTest, ADismissalPayslipKeepsItsTotalsAndSignaturesOnItsOnePa
               QStringList())
         << pagina.toStdString();
     if (GetParam() == KVTBackend::SQLite)
+    {
         EXPECT_TRUE(KVTPrimaPaginaPng(p.Pdf, KVTCartellaArtefatti() + QStringLiteral("documento_cedolino_licenziamento.png")));
+    }
 }
 
 /// The dismissal settles the whole TFR fund, to the cent: A's worker, a live-in carer dismissed on
@@ -1867,7 +1889,9 @@ TEST_P(TKVTDocumentiTest, AYearlyStatementNamesWhoseItIsOnItsSecondPage)
         EXPECT_TRUE(testo.contains(QStringLiteral("Lavoratrice: Popescu Elena"))) << testo.toStdString();
         // The employer signs on the page of the year's totals.
         if (testo.contains(QStringLiteral("La datrice di lavoro")))
+        {
             EXPECT_TRUE(testo.contains(QStringLiteral("Retribuzione lorda corrisposta"))) << testo.toStdString();
+        }
     }
     if (GetParam() == KVTBackend::SQLite)
         KVTPoppler(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),

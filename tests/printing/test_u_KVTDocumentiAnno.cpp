@@ -382,8 +382,10 @@ SKVTDatiContratto ConviventeATermine()
             [&](int m)
             {
                 if (m == 6)
+                {
                     ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(
                         c, TKVTCedolino().CaricaCedolino(c.NumContratto, QDate(kAnno, 6, 1)), QDate(kAnno, 6, 30)));
+                }
             });
     return c;
 }
@@ -1224,9 +1226,11 @@ TEST_P(TKVTDocumentiAnnoTest, ThePapersOfAnEndWithNoticeAgreeToTheCent)
                 [&](int m)
                 {
                     if (m == 11)
+                    {
                         ASSERT_TRUE(TKVTCedolinoComandi().RegistraLicenziamento(
                             c, TKVTCedolino().CaricaCedolino(c.NumContratto, QDate(kAnno, m, 1)), fine, caso.causa,
                             caso.preavviso));
+                    }
                 });
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(TKVTDatabase().Query(
@@ -1639,9 +1643,11 @@ TEST_P(TKVTDocumentiAnnoTest, TheEndOfATrialAndOfATermPrintPapersThatAgree)
                                       KVTTestoImporto(cud.Calcolo("TotLordo"))));
         // The woman's words on the term's papers.
         if (f.causa == TKVTCausaCessazione::Termine)
+        {
             for (const QString& parola : kParoleUomo)
                 for (const QString* t : {&testoCedolino, &testoLettera})
                     EXPECT_FALSE(t->contains(parola)) << parola.toStdString();
+        }
     }
     // The trial's days, worked by hand above.
     const SKVTDocumento gennaio = Prepara(QStringLiteral("cedolino"), prova, 1);

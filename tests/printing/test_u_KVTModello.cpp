@@ -221,7 +221,9 @@ TEST(TKVTModello, FillingStopsAtTheLimitsWithTheLineOfTheSection)
             const QString uscita = modello->Genera(dati);
             EXPECT_EQ(*c.messaggio, 0) << "nessun errore";
             if (*c.messaggio == 0)
+            {
                 EXPECT_EQ(uscita, QStringLiteral("12").repeated(16)) << "two rows at each of five levels";
+            }
         }
         catch (const EKVTModello& e)
         {

@@ -815,7 +815,9 @@ TEST(KVTPreparaAgevolazioni, QuartersAcrossTheYearEndAndTheCap)
         EXPECT_DOUBLE_EQ(Numero(dati, "TotCassaColf"), 11.22);
         EXPECT_EQ(Calcolo(dati, "ImportoDeducibile").isNull(), c.deducibile.isNull());
         if (!c.deducibile.isNull())
+        {
             EXPECT_DOUBLE_EQ(Numero(dati, "ImportoDeducibile"), c.deducibile.toDouble());
+        }
         EXPECT_EQ(Numero(dati, "LimiteMancante"), c.mancante);
         EXPECT_EQ(Numero(dati, "QuotaLavoratoreDalDatore"), 1);
     }

@@ -37,7 +37,8 @@ class TKVTAziendaTest : public KVTTestAmministratore
                 QStringLiteral("Roma"),
                 QStringLiteral("RM"),
                 QStringLiteral("ufficio@example.it"),
-                QStringLiteral("06 1234567")};
+                QStringLiteral("06 1234567"),
+                QByteArray()};
     }
 };
 

@@ -189,8 +189,10 @@ TEST_P(FormsManagerTest, EnterPressesNoCommandAndEscClosesEveryWorkingWindow)
             finestra = aperte.first();
             for (QPushButton* p : finestra->findChildren<QPushButton*>())
                 if (!p->objectName().startsWith(QStringLiteral("cmd_Cerca"), Qt::CaseInsensitive))
+                {
                     EXPECT_FALSE(p->isDefault() || (qobject_cast<QDialog*>(finestra) && p->autoDefault()))
                         << p->objectName().toStdString() << " \"" << p->text().toStdString() << "\"";
+                }
             interazione.Domande.clear();
             if (esc)
                 KVTPremiTasto(finestra, Qt::Key_Escape);

@@ -674,7 +674,9 @@ TEST(TKVTLettoreAccessTest, DamagedDefinitionsAreRefusedBeforeTheLibraryFollowsT
         EXPECT_EQ(lettore.Problemi(), QStringList{c.problema});
         EXPECT_EQ(copia.Tabelle(), c.tabelle);
         if (c.tabelle.contains(QStringLiteral("Table1")))
+        {
             EXPECT_EQ(copia.Righe(QStringLiteral("Table1")), 2);
+        }
     }
 }
 

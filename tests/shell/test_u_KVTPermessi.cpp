@@ -465,7 +465,9 @@ class KVTPermessiTest : public KVTTestAmministratore
             }
             EXPECT_TRUE(rifiutato);
             if (caso.rigaDiRifiuto)
+            {
                 EXPECT_GT(Rifiuti(), rifiutiPrima) << "no refusal line";
+            }
             const QStringList dopo = Fotografia();
             EXPECT_EQ(dopo, prima);
             if (dopo != prima)

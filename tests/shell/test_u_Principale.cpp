@@ -149,7 +149,9 @@ TEST_P(LoginLoopTest, EveryStateOfTheUserLeadsWhereItShould)
         EXPECT_TRUE(principale.windowTitle().endsWith(QStringLiteral(" - UTENTE: ") + UtenteCorrente.Utente));
         EXPECT_EQ(principale.rp_strumenti != nullptr, UtenteCorrente.Livello == 0);
         if (!c.nuovePassword.isEmpty())
+        {
             EXPECT_EQ(TKVTUtenti().Login(UtenteCorrente.Utente, c.nuovePassword.first(), false).Stato, 0);
+        }
     }
 }
 
