@@ -2154,6 +2154,7 @@ TEST_P(Tform_KVTContrattiTest, ASaveOverAChangeMadeSinceTheWindowReadItIsRefused
     seconda.cmd_salva->click();
     EXPECT_EQ(interazione.Messaggi, QStringList());
     EXPECT_EQ(TKVTContratti().CaricaCompleto(numero, QDate(2025, 3, 1), 0, false).SedeInps, QStringLiteral("ROMA EUR"));
+}
 
 // The window shows the contracts as the program's other windows leave them. In its read state a
 // revision saved elsewhere with another worker is in the list at once, the row chosen kept chosen.
