@@ -311,7 +311,9 @@ TEST_P(TKVTGiorniRapportoTest, WhereverTheLastDayMovesTheIssuedMonthsEqualATwinT
             caso.porta(n);
             ASSERT_FALSE(HasFatalFailure());
             if (caso.parole.isEmpty())
+            {
                 EXPECT_EQ(interazione.Messaggi, QStringList());
+            }
             else
             {
                 EXPECT_EQ(interazione.Messaggi.size(), 1);
@@ -321,7 +323,9 @@ TEST_P(TKVTGiorniRapportoTest, WhereverTheLastDayMovesTheIssuedMonthsEqualATwinT
             // No month is left consolidated beside a last day it was computed without: the first month
             // the case looks at is open again.
             if (!caso.cifre.isEmpty())
+            {
                 EXPECT_EQ(TKVTCedolino().CaricaCedolino(n, caso.cifre.first().Mese).Stato, QString());
+            }
             // The door's own unit gave the months their days: none is left for the computation to find.
             EXPECT_EQ(TKVTGiorniRapporto::MesiCorti(n).size(), 0);
             if (caso.uscita)
@@ -342,21 +346,33 @@ TEST_P(TKVTGiorniRapportoTest, WhereverTheLastDayMovesTheIssuedMonthsEqualATwinT
             ElaboraAperti(gemello);
             ASSERT_FALSE(HasFatalFailure());
             if (caso.uscita)
+            {
                 for (QDate m = kOttobre; m < kOttobre.addMonths(mesi); m = m.addMonths(1))
+                {
                     EXPECT_EQ(kvt_calcolo::Righe(n, m.month(), m.year()),
                               kvt_calcolo::Righe(gemello, m.month(), m.year()))
                         << m.toString(Qt::ISODate).toStdString();
+                }
+            }
             else
+            {
                 EXPECT_EQ(DifferenzeArchivio(ArchivioGemello(gemello), ArchivioGemello(n)), QString());
+            }
             for (const SCifre& c : caso.cifre)
             {
                 const kvt_calcolo::Riga ord = kvt_calcolo::Voce(n, c.Mese.month(), c.Mese.year(), QStringLiteral("ORD"));
                 if (c.Ore >= 0)
+                {
                     EXPECT_DOUBLE_EQ(ord.Riferimento, c.Ore);
+                }
                 if (c.Importo >= 0)
+                {
                     EXPECT_DOUBLE_EQ(ord.Competenze, c.Importo);
+                }
                 if (c.Inps >= 0)
+                {
                     EXPECT_DOUBLE_EQ(OreInps(n, c.Mese), c.Inps);
+                }
             }
         }
 }
