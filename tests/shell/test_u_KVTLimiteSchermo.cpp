@@ -3,6 +3,7 @@
 // window whole inside the screen, its buttons and texts whole inside it, a picture of each saved.
 #include "U_kvtformsmanager.h"
 #include "kvt_principale_test.h"
+#include "kvt_stato_desktop.h"
 #include "u_KVTApplicazione.h"
 #include "u_KVTCedolino_EditMovimento_Form.h"
 #include "u_KVTChangePassword_Form.h"
@@ -140,8 +141,8 @@ bool SulloSchermo(const QWidget* finestra)
 /// wait), and where it failed, what stands cut is told.
 void Controlla(QWidget* finestra, const QString& nome)
 {
-    ASSERT_TRUE(KVTAttendiFinche([&] { return SulloSchermo(finestra); })) << nome.toStdString();
-    KVTAttendiFinche([&] { return Tagli(finestra).isEmpty(); });
+    ASSERT_TRUE(KVTAttendiDesktop([&] { return SulloSchermo(finestra); })) << nome.toStdString();
+    KVTAttendiDesktop([&] { return Tagli(finestra).isEmpty(); });
     EXPECT_EQ(Tagli(finestra), QStringList()) << nome.toStdString();
     KVTSalvaSchermata(finestra, QStringLiteral("schermo_") + NomeSchermo() + u'_' + nome);
 }
@@ -288,7 +289,7 @@ TEST_P(LimiteSchermoTest, EveryWindowOfTheProgramFitsTheScreen)
     principale->showNormal();
     const QRect area = principale->screen()->availableGeometry();
     EXPECT_TRUE(
-        KVTAttendiFinche([&] { return !principale->isMaximized() && area.contains(Riquadro(principale.get())); }))
+        KVTAttendiDesktop([&] { return !principale->isMaximized() && area.contains(Riquadro(principale.get())); }))
         << Testo(Riquadro(principale.get())).toStdString();
 }
 
@@ -307,7 +308,7 @@ TEST_P(LimiteSchermoTest, AWindowLeftMaximisedOnALargerScreenComesBackInsideThis
     const QRect area = principale->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(principale->normalGeometry())) << Testo(principale->normalGeometry()).toStdString();
     principale->showNormal();
-    EXPECT_TRUE(KVTAttendiFinche(
+    EXPECT_TRUE(KVTAttendiDesktop(
         [&] { return !principale->isMaximized() && area.contains(Riquadro(principale.get())); }, 60000))
         << Testo(Riquadro(principale.get())).toStdString();
     KVTSalvaSchermata(principale.get(),
@@ -512,7 +513,7 @@ TEST_P(LimiteSchermoTest, EveryCommandButtonAndPickerIsReachableWithoutScrolling
     auto principale = Entra(0);
     ASSERT_TRUE(principale);
     MostraEAttendi(*principale);
-    ASSERT_TRUE(KVTAttendiFinche([&] { return SulloSchermo(principale.get()); }));
+    ASSERT_TRUE(KVTAttendiDesktop([&] { return SulloSchermo(principale.get()); }));
     EXPECT_EQ(FuoriPortata(principale.get(), Nome(QStringLiteral("Tform_Principale"))), QStringList());
     TKVTFormsManager gestore(principale.get());
     for (const QString& classe : TKVTFormsManager::Classi())
@@ -526,13 +527,13 @@ TEST_P(LimiteSchermoTest, EveryCommandButtonAndPickerIsReachableWithoutScrolling
         gestore.MostraForm(classe);
         QWidget* finestra = FinestraAperta(classe);
         ASSERT_TRUE(finestra);
-        ASSERT_TRUE(KVTAttendiFinche([&] { return SulloSchermo(finestra); }));
+        ASSERT_TRUE(KVTAttendiDesktop([&] { return SulloSchermo(finestra); }));
         EXPECT_EQ(FuoriPortata(finestra, Nome(classe)), QStringList());
         finestra->close();
         KVTAttendi(50);
     }
     QWidget* stampe = principale->ApriStampe(QString());
-    ASSERT_TRUE(KVTAttendiFinche([&] { return SulloSchermo(stampe); }));
+    ASSERT_TRUE(KVTAttendiDesktop([&] { return SulloSchermo(stampe); }));
     EXPECT_EQ(FuoriPortata(stampe, Nome(QStringLiteral("Tform_KVTStampe"))), QStringList());
     stampe->close();
     EXPECT_EQ(FuoriPortataModale(Nome(QStringLiteral("Tform_ModificaDatiCedolino")),
