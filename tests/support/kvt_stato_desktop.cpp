@@ -162,3 +162,54 @@ bool KVTAttendiDesktop(const std::function<bool()>& condizione, int millisecondi
     }
 }
 
+bool KVTAllineaGestore()
+{
+    if (!SuServerX())
+        return true;
+    xcb_connection_t* connessione = Connessione();
+    const xcb_screen_t* schermo = xcb_setup_roots_iterator(xcb_get_setup(connessione)).data;
+    const xcb_atom_t richiesta = Atomo(connessione, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t estensioni = Atomo(connessione, "_NET_FRAME_EXTENTS");
+    const xcb_window_t sonda = xcb_generate_id(connessione);
+    xcb_create_window(connessione, XCB_COPY_FROM_PARENT, sonda, schermo->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, schermo->root_visual, 0, nullptr);
+    xcb_client_message_event_t messaggio{};
+    messaggio.response_type = XCB_CLIENT_MESSAGE;
+    messaggio.format = 32;
+    messaggio.window = sonda;
+    messaggio.type = richiesta;
+    xcb_send_event(connessione, 0, schermo->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&messaggio));
+    xcb_flush(connessione);
+    const bool risposto = KVTAttendiFinche(
+        [&]
+        {
+            const Risposta<xcb_get_property_reply_t> r(
+                xcb_get_property_reply(
+                    connessione, xcb_get_property(connessione, 0, sonda, estensioni, XCB_ATOM_ANY, 0, 4), nullptr),
+                &std::free);
+            return r && r->type != XCB_ATOM_NONE;
+        });
+    xcb_destroy_window(connessione, sonda);
+    xcb_flush(connessione);
+    return risposto;
+}
+
+void KVTAnnunciaPosto(QWidget* finestra, const QPoint& posto)
+{
+    if (!SuServerX())
+        return;
+    xcb_connection_t* connessione = Connessione();
+    const auto id = static_cast<xcb_window_t>(finestra->winId());
+    xcb_configure_notify_event_t notifica{};
+    notifica.response_type = XCB_CONFIGURE_NOTIFY;
+    notifica.event = id;
+    notifica.window = id;
+    notifica.x = int16_t(posto.x());
+    notifica.y = int16_t(posto.y());
+    notifica.width = uint16_t(finestra->width());
+    notifica.height = uint16_t(finestra->height());
+    xcb_send_event(connessione, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&notifica));
+    xcb_flush(connessione);
+}

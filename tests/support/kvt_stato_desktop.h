@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <functional>
 
@@ -37,3 +38,14 @@ void KVTRiduciAIcona(QWidget* finestra);
 /// window manager answers late, and nothing is missed in between.
 bool KVTAttendiDesktop(const std::function<bool()>& condizione, int millisecondi = 20000);
 
+/// Returns once the window manager has handled every request the program sent it before (a window
+/// moved, resized, minimised): the program asks it the frame it would draw round a window of its
+/// own, never shown, and waits for the answer, which the manager gives after the requests that came
+/// before (a bounded wait, stretched by the machine's load). True once answered; on any other
+/// platform at once.
+bool KVTAllineaGestore();
+
+/// Tells Qt that the inside of a shown top-level window stands at `posto`, as a window manager
+/// tells a window where it has put it (a configure notification it sends, ICCCM 4.1.5); the window
+/// itself is not moved. Only on an X server.
+void KVTAnnunciaPosto(QWidget* finestra, const QPoint& posto);
