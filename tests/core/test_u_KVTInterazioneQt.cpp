@@ -1,3 +1,4 @@
+#include "kvt_stato_desktop.h"
 #include "kvt_test_support.h"
 #include "u_KVTApplicazione.h"
 #include "u_KVTDatabase.h"
@@ -330,7 +331,8 @@ TEST(TKVTInterazioneQt, ABoxOpensOverTheWindowItBelongsTo)
         d->show();
         d->activateWindow();
         QApplication::setActiveWindow(d);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d)) << d->objectName().toStdString();
+        ASSERT_TRUE(KVTAttendiDesktop([d] { return d->isActiveWindow() && KVTFinestraSistemata(d); }, 5000))
+            << d->objectName().toStdString();
     }
     // The preview closes; for a moment no window is active.
     anteprima.hide();
@@ -357,7 +359,7 @@ TEST(TKVTInterazioneQt, ABoxOpensOverTheWindowItBelongsTo)
     // The print window minimised meanwhile: the main window takes the box.
     stampe.showMinimized();
     QApplication::setActiveWindow(nullptr);
-    ASSERT_TRUE(KVTAttendiFinche([&] { return stampe.isMinimized(); }));
+    ASSERT_TRUE(KVTAttendiDesktop([&] { return stampe.isMinimized(); }));
     EXPECT_EQ(KVTFinestraDelProgramma(), &principale);
 }
 
@@ -387,7 +389,7 @@ TEST_P(TKVTInterazioneQtFinestreTest, EveryKindOfBoxOpensOverTheWindowTheUserWor
     for (QDialog* d : {&lavoro, &principale})
     {
         d->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(d)) << d->objectName().toStdString();
+        ASSERT_TRUE(KVTAttendiDesktop([d] { return KVTFinestraSistemata(d); }, 5000)) << d->objectName().toStdString();
     }
     QString valore;
     struct Caso

@@ -1,5 +1,6 @@
 #include "U_kvtformsmanager.h"
 #include "U_kvtstampe_form.h"
+#include "kvt_stato_desktop.h"
 #include "kvt_test_support.h"
 #include "u_KVTContratti_Form.h"
 #include "u_KVTGestioneUtenti_Form.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
@@ -235,15 +235,15 @@ TEST_P(FormsManagerTest, ThePayslipWindowLeftMaximisedOpensMaximised)
     const QSize schermo = cedolino->screen()->availableGeometry().size();
     const auto massimizzata = [&]
     { return cedolino->isMaximized() && cedolino->frameGeometry().size() == schermo; };
-    EXPECT_TRUE(KVTAttendiFinche(massimizzata));
+    EXPECT_TRUE(KVTAttendiDesktop(massimizzata));
     // Still so once the desktop has handled the window and its page view has made its surface.
-    EXPECT_TRUE(KVTAttendiFinche([&] { return KVTFinestraSistemata(cedolino); }, 60000));
+    EXPECT_TRUE(KVTAttendiDesktop([&] { return KVTFinestraSistemata(cedolino); }, 60000));
     EXPECT_TRUE(massimizzata()) << cedolino->frameGeometry().width() << "x" << cedolino->frameGeometry().height()
                                 << " su " << schermo.width() << "x" << schermo.height();
     KVTSalvaSchermata(cedolino, QStringLiteral("Tform_KVTCedolino-massimizzata-") +
                                     QString::fromLatin1(qgetenv("QT_QPA_PLATFORM")));
     cedolino->showNormal();
-    KVTAttendiFinche([&] { return !cedolino->isMaximized(); });
+    KVTAttendiDesktop([&] { return !cedolino->isMaximized(); });
     cedolino->close();
     KVTAttendi(50);
     EXPECT_EQ(LeggiIni(FileIni(), QStringLiteral("CEDOLINO"), QStringLiteral("Massimizzata")), QStringLiteral("0"));
@@ -251,41 +251,19 @@ TEST_P(FormsManagerTest, ThePayslipWindowLeftMaximisedOpensMaximised)
     manager.MostraForm(QStringLiteral("Tform_KVTCedolino"));
     ASSERT_EQ(Aperte("Tform_KVTCedolino").size(), 1);
     cedolino = Aperte("Tform_KVTCedolino").first();
-    EXPECT_TRUE(KVTAttendiFinche([&] { return KVTFinestraSistemata(cedolino); }, 60000));
+    EXPECT_TRUE(KVTAttendiDesktop([&] { return KVTFinestraSistemata(cedolino); }, 60000));
     EXPECT_FALSE(cedolino->isMaximized());
     EXPECT_EQ(cedolino->size(), QSize(984, 702));
 }
 
-/// Whether the native window of a top-level window says it is transient for another (its X
-/// property WM_TRANSIENT_FOR, read with xprop), on a real X server; on any other platform the
-/// window's own record of it.
-bool TransitoriaPerIlDesktop(QWidget* finestra)
+/// True once a window the program has just shown stands as the user finds it: the window manager
+/// has taken it in hand (its state "Normal") and the program has seen it put on screen, framed, its
+/// page views with their surfaces made. Until the program has seen it on screen, the activation it
+/// asked for as it showed the window is still to go to the window manager (Qt sends it once the
+/// window is mapped), and would bring back a window minimised meanwhile.
+bool InManoAlDesktop(QWidget* finestra)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return finestra->windowHandle() && finestra->windowHandle()->transientParent() != nullptr;
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"),
-                {QStringLiteral("-id"), QString::number(finestra->winId()), QStringLiteral("WM_TRANSIENT_FOR")});
-    if (!xprop.waitForFinished(10000))
-        return true;
-    return xprop.readAllStandardOutput().contains("window id");
-}
-
-/// The state the desktop gives a top-level window (its X property WM_STATE, read with xprop):
-/// "Iconic", "Normal", or empty when it has none; on any other platform the window's own state.
-QString StatoPerIlDesktop(QWidget* finestra)
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return finestra->isMinimized() ? QStringLiteral("Iconic") : QStringLiteral("Normal");
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"),
-                {QStringLiteral("-id"), QString::number(finestra->winId()), QStringLiteral("WM_STATE")});
-    if (!xprop.waitForFinished(10000))
-        return QString();
-    const QString testo = QString::fromLatin1(xprop.readAllStandardOutput());
-    return testo.contains(QLatin1String("Iconic"))   ? QStringLiteral("Iconic")
-           : testo.contains(QLatin1String("Normal")) ? QStringLiteral("Normal")
-                                                     : QString();
+    return KVTFinestraSistemata(finestra) && KVTStatoDesktop(finestra) == QLatin1String("Normal");
 }
 
 /// Each working window minimises alone: minimising the payslip window, or any other window the
@@ -301,7 +279,7 @@ TEST_P(FormsManagerTest, EachWorkingWindowMinimisesAlone)
     auto* testo = new QLabel(QStringLiteral("La finestra principale resta aperta"), &principale);
     testo->setGeometry(20, 20, 600, 40);
     principale.show();
-    ASSERT_TRUE(KVTAttendiFinche([&] { return principale.isVisible() && !principale.isMinimized(); }, 5000));
+    ASSERT_TRUE(KVTAttendiDesktop([&] { return principale.isVisible() && !principale.isMinimized(); }, 5000));
     TKVTFormsManager manager(&principale);
     QStringList finestre;
     for (const QString& nome : TKVTFormsManager::Classi())
@@ -327,15 +305,15 @@ TEST_P(FormsManagerTest, EachWorkingWindowMinimisesAlone)
             ASSERT_EQ(aperte.size(), 1);
             finestra = aperte.first();
         }
-        ASSERT_TRUE(KVTAttendiFinche([&] { return finestra->isVisible() && finestra->windowHandle(); }, 5000));
-        EXPECT_FALSE(TransitoriaPerIlDesktop(finestra)) << "transitoria per la finestra principale";
-        // A window manager minimises only a window it has taken in hand (its state "Normal").
-        EXPECT_TRUE(KVTAttendiFinche([&] { return StatoPerIlDesktop(finestra) == QLatin1String("Normal"); }, 20000));
-        finestra->showMinimized();
+        // A window manager minimises only a window it has taken in hand; and a window is minimised
+        // as a user does it, once on screen.
+        EXPECT_TRUE(KVTAttendiDesktop([&] { return InManoAlDesktop(finestra); }, 20000));
+        EXPECT_FALSE(KVTTransitoriaDesktop(finestra)) << "transitoria per la finestra principale";
+        KVTRiduciAIcona(finestra);
         // Once the desktop has minimised it (and whatever it minimises with it), the main window is
         // as it was.
-        EXPECT_TRUE(KVTAttendiFinche([&] { return StatoPerIlDesktop(finestra) == QLatin1String("Iconic"); }, 20000));
-        EXPECT_EQ(StatoPerIlDesktop(&principale), QStringLiteral("Normal"));
+        EXPECT_TRUE(KVTAttendiDesktop([&] { return KVTStatoDesktop(finestra) == QLatin1String("Iconic"); }, 20000));
+        EXPECT_EQ(KVTStatoDesktop(&principale), QStringLiteral("Normal"));
         EXPECT_FALSE(principale.isMinimized());
         EXPECT_TRUE(principale.isVisible());
         if (piattaforma == QLatin1String("xcb") && nome == QLatin1String("Tform_KVTCedolino"))
@@ -367,20 +345,22 @@ TEST_P(FormsManagerTest, ThePayslipWindowRestoredFromMinimisedComesBackAsItWas)
     const auto massimizzata = [&]
     {
         return !cedolino->isMinimized() && cedolino->isMaximized() && cedolino->frameGeometry().size() == schermo &&
-               StatoPerIlDesktop(cedolino) == QLatin1String("Normal");
+               InManoAlDesktop(cedolino);
     };
-    ASSERT_TRUE(KVTAttendiFinche(massimizzata, 20000));
+    ASSERT_TRUE(KVTAttendiDesktop(massimizzata, 20000));
     for (const bool massimizzataPrima : {true, false})
     {
         SCOPED_TRACE(massimizzataPrima ? "maximised" : "at its normal size");
         const QRect normale = cedolino->normalGeometry();
-        cedolino->showMinimized();
-        ASSERT_TRUE(KVTAttendiFinche([&] { return StatoPerIlDesktop(cedolino) == QLatin1String("Iconic"); }, 20000));
+        KVTRiduciAIcona(cedolino);
+        // Chosen again from the ribbon once minimised, as the program knows it from the desktop.
+        ASSERT_TRUE(KVTAttendiDesktop(
+            [&] { return KVTStatoDesktop(cedolino) == QLatin1String("Iconic") && cedolino->isMinimized(); }, 20000));
         manager.MostraForm(QStringLiteral("Tform_KVTCedolino"));
         ASSERT_EQ(Aperte("Tform_KVTCedolino").size(), 1);
         if (massimizzataPrima)
         {
-            EXPECT_TRUE(KVTAttendiFinche(massimizzata, 20000))
+            EXPECT_TRUE(KVTAttendiDesktop(massimizzata, 20000))
                 << cedolino->frameGeometry().width() << "x" << cedolino->frameGeometry().height() << " su "
                 << schermo.width() << "x" << schermo.height();
             // Still so once the desktop has settled.
@@ -388,18 +368,24 @@ TEST_P(FormsManagerTest, ThePayslipWindowRestoredFromMinimisedComesBackAsItWas)
             EXPECT_TRUE(massimizzata());
             KVTSalvaSchermata(cedolino, QStringLiteral("Tform_KVTCedolino-ripristinata-") +
                                             QString::fromLatin1(qgetenv("QT_QPA_PLATFORM")));
+            // At its normal size once the desktop has given it back (until then Qt still reports the
+            // maximised size as the normal one).
+            const QSize massima = cedolino->size();
             cedolino->showNormal();
-            ASSERT_TRUE(KVTAttendiFinche([&] { return !cedolino->isMaximized(); }, 20000));
+            ASSERT_TRUE(KVTAttendiDesktop(
+                [&] { return !cedolino->isMaximized() && cedolino->size() != massima && InManoAlDesktop(cedolino); },
+                20000));
             continue;
         }
-        EXPECT_TRUE(KVTAttendiFinche(
+        EXPECT_TRUE(KVTAttendiDesktop(
             [&]
             {
-                return !cedolino->isMinimized() && !cedolino->isMaximized() &&
-                       StatoPerIlDesktop(cedolino) == QLatin1String("Normal") && cedolino->size() == normale.size();
+                return !cedolino->isMinimized() && !cedolino->isMaximized() && InManoAlDesktop(cedolino) &&
+                       cedolino->size() == normale.size();
             },
             20000))
-            << cedolino->width() << "x" << cedolino->height();
+            << cedolino->width() << "x" << cedolino->height() << " invece di " << normale.width() << "x"
+            << normale.height();
     }
 }
 

@@ -3,8 +3,11 @@
 // window whole inside the screen, its buttons and texts whole inside it, a picture of each saved.
 #include "U_kvtformsmanager.h"
 #include "kvt_principale_test.h"
+#include "kvt_stato_desktop.h"
+#include "kvt_test_cedolino.h"
 #include "u_KVTApplicazione.h"
 #include "u_KVTCedolino_EditMovimento_Form.h"
+#include "u_KVTCedolino_Form.h"
 #include "u_KVTChangePassword_Form.h"
 #include "u_KVTDatabase_FormWizard.h"
 #include "u_KVTDesigner_Form.h"
@@ -24,11 +27,13 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -140,8 +145,8 @@ bool SulloSchermo(const QWidget* finestra)
 /// wait), and where it failed, what stands cut is told.
 void Controlla(QWidget* finestra, const QString& nome)
 {
-    ASSERT_TRUE(KVTAttendiFinche([&] { return SulloSchermo(finestra); })) << nome.toStdString();
-    KVTAttendiFinche([&] { return Tagli(finestra).isEmpty(); });
+    ASSERT_TRUE(KVTAttendiDesktop([&] { return SulloSchermo(finestra); })) << nome.toStdString();
+    KVTAttendiDesktop([&] { return Tagli(finestra).isEmpty(); });
     EXPECT_EQ(Tagli(finestra), QStringList()) << nome.toStdString();
     KVTSalvaSchermata(finestra, QStringLiteral("schermo_") + NomeSchermo() + u'_' + nome);
 }
@@ -288,7 +293,7 @@ TEST_P(LimiteSchermoTest, EveryWindowOfTheProgramFitsTheScreen)
     principale->showNormal();
     const QRect area = principale->screen()->availableGeometry();
     EXPECT_TRUE(
-        KVTAttendiFinche([&] { return !principale->isMaximized() && area.contains(Riquadro(principale.get())); }))
+        KVTAttendiDesktop([&] { return !principale->isMaximized() && area.contains(Riquadro(principale.get())); }))
         << Testo(Riquadro(principale.get())).toStdString();
 }
 
@@ -307,7 +312,7 @@ TEST_P(LimiteSchermoTest, AWindowLeftMaximisedOnALargerScreenComesBackInsideThis
     const QRect area = principale->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(principale->normalGeometry())) << Testo(principale->normalGeometry()).toStdString();
     principale->showNormal();
-    EXPECT_TRUE(KVTAttendiFinche(
+    EXPECT_TRUE(KVTAttendiDesktop(
         [&] { return !principale->isMaximized() && area.contains(Riquadro(principale.get())); }, 60000))
         << Testo(Riquadro(principale.get())).toStdString();
     KVTSalvaSchermata(principale.get(),
@@ -512,7 +517,7 @@ TEST_P(LimiteSchermoTest, EveryCommandButtonAndPickerIsReachableWithoutScrolling
     auto principale = Entra(0);
     ASSERT_TRUE(principale);
     MostraEAttendi(*principale);
-    ASSERT_TRUE(KVTAttendiFinche([&] { return SulloSchermo(principale.get()); }));
+    ASSERT_TRUE(KVTAttendiDesktop([&] { return SulloSchermo(principale.get()); }));
     EXPECT_EQ(FuoriPortata(principale.get(), Nome(QStringLiteral("Tform_Principale"))), QStringList());
     TKVTFormsManager gestore(principale.get());
     for (const QString& classe : TKVTFormsManager::Classi())
@@ -526,13 +531,13 @@ TEST_P(LimiteSchermoTest, EveryCommandButtonAndPickerIsReachableWithoutScrolling
         gestore.MostraForm(classe);
         QWidget* finestra = FinestraAperta(classe);
         ASSERT_TRUE(finestra);
-        ASSERT_TRUE(KVTAttendiFinche([&] { return SulloSchermo(finestra); }));
+        ASSERT_TRUE(KVTAttendiDesktop([&] { return SulloSchermo(finestra); }));
         EXPECT_EQ(FuoriPortata(finestra, Nome(classe)), QStringList());
         finestra->close();
         KVTAttendi(50);
     }
     QWidget* stampe = principale->ApriStampe(QString());
-    ASSERT_TRUE(KVTAttendiFinche([&] { return SulloSchermo(stampe); }));
+    ASSERT_TRUE(KVTAttendiDesktop([&] { return SulloSchermo(stampe); }));
     EXPECT_EQ(FuoriPortata(stampe, Nome(QStringLiteral("Tform_KVTStampe"))), QStringList());
     stampe->close();
     EXPECT_EQ(FuoriPortataModale(Nome(QStringLiteral("Tform_ModificaDatiCedolino")),
@@ -550,4 +555,150 @@ TEST_P(LimiteSchermoTest, EveryCommandButtonAndPickerIsReachableWithoutScrolling
                                  }),
               QStringList());
     TagApplicazione = 0;
+}
+
+namespace
+{
+/// A box of a command as it stood on the screen, with its window.
+struct SKVTRiquadroVisto
+{
+    QString Nome;
+    QRect Riquadro;
+    QRect Finestra;
+};
+
+/// Once the modal box whose text begins with `inizio` (a dialog of that object name, or a message
+/// box) is on screen, notes where it stands over the payslip window and answers it with `risposta`.
+/// On an X server with a window manager Qt is first told, as a window manager's report read while it
+/// takes a window in hand can tell it, that the box stands in the screen's top-left corner, its
+/// frame beyond the screen's edge; once the program has done what it does with that report and the
+/// window manager has handled it, the box is measured where the server shows it, then Qt is told
+/// where the box stands again.
+std::shared_ptr<bool> MisuraRiquadro(const QString& inizio, QWidget* finestra, QList<SKVTRiquadroVisto>& visti,
+                                     const std::function<void(QWidget*)>& risposta)
+{
+    const auto modale = [inizio]() -> QWidget*
+    {
+        QWidget* m = QApplication::activeModalWidget();
+        const auto* box = qobject_cast<QMessageBox*>(m);
+        return m && (m->objectName() == inizio || (box && box->text().startsWith(inizio))) ? m : nullptr;
+    };
+    return KVTQuandoPronto([modale] { return modale() && KVTFinestraSistemata(modale()); },
+                           [modale, inizio, finestra, &visti, risposta]
+                           {
+                               QWidget* box = modale();
+                               if (QGuiApplication::platformName() == QLatin1String("xcb"))
+                               {
+                                   const QRect posto = box->geometry();
+                                   KVTAnnunciaPosto(box, QPoint(0, 0));
+                                   EXPECT_TRUE(KVTAttendiFinche([box, posto] { return box->geometry() != posto; }));
+                                   QCoreApplication::sendPostedEvents();
+                                   QCoreApplication::processEvents();
+                                   EXPECT_TRUE(KVTAllineaGestore());
+                                   visti.append({inizio, Riquadro(box), Riquadro(finestra)});
+                                   KVTAnnunciaPosto(box, posto.topLeft());
+                               }
+                               else
+                                   visti.append({inizio, Riquadro(box), Riquadro(finestra)});
+                               risposta(box);
+                           },
+                           60000);
+}
+
+/// Presses the button of a message box that has that text.
+void Premi(QWidget* box, const QString& testo)
+{
+    for (QAbstractButton* b : qobject_cast<QMessageBox*>(box)->buttons())
+        if (b->text() == testo)
+            return b->click();
+    ADD_FAILURE() << "nessun pulsante " << testo.toStdString();
+}
+} // namespace
+
+// Every box of a command opens centred over its window, also right after the command before it has
+// read the window again: the payslip window, its contract's March and April consolidated, records a
+// resignation of 15 April 2025 with the notice withheld (the day typed in its box, the cause and the
+// notice chosen in theirs), reads its months and its page again, and at once "Elabora" asks
+// "Verrà elaborato 1 cedolino non elaborato (Aprile 2025), continuare?". Each box is measured where
+// the screen shows it (on an X server with a window manager, where the server shows it, frame
+// included), also after a report, such as a window manager's read while it takes the box in hand,
+// that the box stands in the screen's top-left corner: moved there, the question stood in the
+// corner once in a while, instead of over the window.
+TEST_P(LimiteSchermoTest, EveryBoxOfACommandStandsCentredOverItsWindowAlsoRightAfterAReload)
+{
+    KVTAccedi(0);
+    SalvaPersona(QStringLiteral("DAT1"), QStringLiteral("ROSSI"), QStringLiteral("MARIO"), true, false);
+    SalvaPersona(QStringLiteral("DIP1"), QStringLiteral("POPESCU"), QStringLiteral("ANA MARIA"), false, true);
+    // Live-in, Monday to Saturday 8 hours, hired on Monday 10 March 2025.
+    const QString numero = SalvaContrattoMese(ContrattoMese(0, {1, 2, 3, 4, 5, 6}, 480, QDate(2025, 3, 10)));
+    QWidget principale(nullptr, Qt::Window);
+    principale.resize(700, 400);
+    principale.show();
+    TKVTFormsManager gestore(&principale);
+    gestore.MostraForm(QStringLiteral("Tform_KVTCedolino"));
+    auto* f = qobject_cast<Tform_KVTCedolino*>(FinestraAperta(QStringLiteral("Tform_KVTCedolino")));
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(KVTAttendiDesktop([&] { return KVTFinestraSistemata(f); }, 60000));
+    const SKVTIstruzioneSQL selezione = TKVTContratti::TestoSelezione();
+    interazione.RigheScelte = {KVTRigaSelezione(selezione.Testo, selezione.Parametri, numero)};
+    interazione.RispostaPredefinita = true;
+    f->aSelezionaContratto->trigger();
+    f->aNuovo->trigger();
+    f->aNuovo->trigger();
+    ASSERT_EQ(KVTVociCombo(f->cb_lista_cedolini_emessi),
+              (QStringList{QStringLiteral("04/2025  CONSOLIDATO"), QStringLiteral("03/2025  CONSOLIDATO")}));
+
+    // The boxes as the program shows them, "Sì" and "No" as it words them.
+    ASSERT_TRUE(KVTCaricaTraduzioniQt(*qApp));
+    TKVTInterazioneQt qt;
+    KVTImpostaInterazione(&qt);
+    struct Ripristino
+    {
+        TKVTInterazioneScriptata& scriptata;
+        ~Ripristino() { KVTImpostaInterazione(&scriptata); }
+    } ripristino{interazione};
+    QList<SKVTRiquadroVisto> visti;
+    MisuraRiquadro(QStringLiteral("form_InputBox"), f, visti,
+                   [](QWidget* box)
+                   {
+                       box->findChild<QLineEdit*>(QStringLiteral("edit_valore"))->setText(QStringLiteral("15/04/2025"));
+                       box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                   });
+    MisuraRiquadro(QStringLiteral("Il rapporto di lavoro termina"), f, visti,
+                   [](QWidget* box) { Premi(box, QStringLiteral("&Dimissioni")); });
+    MisuraRiquadro(QStringLiteral("Le dimissioni del 15/04/2025"), f, visti,
+                   [](QWidget* box) { Premi(box, QStringLiteral("&Trattenuto")); });
+    QTest::mouseClick(f->button_licenziamento, Qt::LeftButton);
+    ASSERT_EQ(f->label_licenziamento->text(), QStringLiteral("DIMISSIONI DEL 15/04/2025"));
+    // At once, the window just read again.
+    // Its picture, on an X server the whole screen with the window under it.
+    const QString schermata = QStringLiteral("riquadro_dopo_ricarica_") + NomeSchermo() + u'-' +
+                              QString::fromStdString(KVTNomeBackend({GetParam(), 0}));
+    const auto domanda = MisuraRiquadro(
+        QStringLiteral("Verrà elaborato 1 cedolino non elaborato (Aprile 2025)"), f, visti,
+        [schermata](QWidget* box)
+        {
+            if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            {
+                QDir().mkpath(QStringLiteral(KVT_ARTIFACTS_DIR));
+                box->screen()->grabWindow(0).save(QStringLiteral(KVT_ARTIFACTS_DIR "/") + schermata + ".png");
+            }
+            else
+                KVTSalvaSchermata(box, schermata);
+            qobject_cast<QMessageBox*>(box)->button(QMessageBox::No)->click();
+        });
+    QTest::mouseClick(f->button_elabora, Qt::LeftButton);
+    EXPECT_TRUE(*domanda);
+
+    ASSERT_EQ(visti.size(), 4);
+    for (const SKVTRiquadroVisto& v : visti)
+    {
+        SCOPED_TRACE(v.Nome.toStdString());
+        // Over its window, whole, and centred on it (within 60 pixels: Qt allows for the box's frame
+        // as it centres it); a box in the corner stands hundreds of pixels away.
+        const QPoint scarto = v.Riquadro.center() - v.Finestra.center();
+        EXPECT_TRUE(v.Finestra.contains(v.Riquadro) && std::abs(scarto.x()) <= 60 && std::abs(scarto.y()) <= 60)
+            << "riquadro " << Testo(v.Riquadro).toStdString() << ", finestra " << Testo(v.Finestra).toStdString();
+    }
+    f->close();
 }

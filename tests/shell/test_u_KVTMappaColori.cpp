@@ -5,6 +5,7 @@
 #include "U_kvtformsmanager.h"
 #include "kvt_principale_test.h"
 #include "kvt_stampa_test.h"
+#include "kvt_stato_desktop.h"
 #include "u_KVTAnagrafiche_Form.h"
 #include "u_KVTApplicazione.h"
 #include "u_KVTDatabase.h"
@@ -128,7 +129,7 @@ bool SulloSchermo(const QWidget* finestra)
 /// "riquadri_<name>_<reading>".
 void Controlla(QWidget* finestra, QRgb testo, const QString& nome)
 {
-    ASSERT_TRUE(KVTAttendiFinche([&] { return SulloSchermo(finestra); })) << nome.toStdString();
+    ASSERT_TRUE(KVTAttendiDesktop([&] { return SulloSchermo(finestra); })) << nome.toStdString();
     for (const Lettura& lettura : kLetture)
     {
         QImage schermo;
@@ -209,7 +210,7 @@ TEST_P(MappaColoriTest, EveryWindowOverTheMainWindowReachesTheScreenDrawn)
     ASSERT_TRUE(principale);
     principale->setWindowState(Qt::WindowMaximized); // every other window lies over it
     MostraEAttendi(*principale);
-    ASSERT_TRUE(KVTAttendiFinche([&] { return KVTFinestraSistemata(principale.get()); }, 60000));
+    ASSERT_TRUE(KVTAttendiDesktop([&] { return KVTFinestraSistemata(principale.get()); }, 60000));
     // Its text: the ribbon's commands.
     QToolButton* contratti = nullptr;
     for (QToolButton* b : principale->findChildren<QToolButton*>())

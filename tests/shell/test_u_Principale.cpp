@@ -4,6 +4,7 @@
 #include "kvt_pilota_finestre.h"
 #include "kvt_principale_test.h"
 #include "kvt_stampa_test.h"
+#include "kvt_stato_desktop.h"
 #include "kvt_test_support.h"
 #include "u_KVTAvvio.h"
 #include "u_KVTDatabase.h"
@@ -347,10 +348,10 @@ TEST_P(MainWindowTest, TheWindowLeftMaximisedOpensMaximisedWithItsHomePage)
     const QSize schermo = principale->screen()->availableGeometry().size();
     const auto massimizzata = [&]
     { return principale->isMaximized() && principale->frameGeometry().size() == schermo; };
-    EXPECT_TRUE(KVTAttendiFinche(massimizzata));
+    EXPECT_TRUE(KVTAttendiDesktop(massimizzata));
     // Still so once the home page has drawn and the desktop has handled the window made again.
     EXPECT_TRUE(KVTAttendiDisegno(principale->wb_index, 60000));
-    EXPECT_TRUE(KVTAttendiFinche([&] { return KVTFinestraSistemata(principale.get()); }, 60000));
+    EXPECT_TRUE(KVTAttendiDesktop([&] { return KVTFinestraSistemata(principale.get()); }, 60000));
     EXPECT_TRUE(massimizzata()) << principale->frameGeometry().width() << "x" << principale->frameGeometry().height()
                                 << " su " << schermo.width() << "x" << schermo.height();
     KVTSalvaSchermata(principale.get(),

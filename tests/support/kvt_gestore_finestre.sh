@@ -22,6 +22,16 @@ fine() {
 }
 trap fine EXIT
 
+# The rounds of 0.1 s a server may take to come up: 100 (10 s) on a machine no busier than its
+# processors, as many times more as the machine's load over its processors (the load average of the
+# last minute, /proc/loadavg), at most five times: on a busy machine the servers come up as late, in
+# their time, as on a quiet one.
+giri() {
+    local carico
+    read -r carico _ </proc/loadavg
+    awk -v c="$carico" -v p="$(nproc)" 'BEGIN { f = c / p; if (f < 1) f = 1; if (f > 5) f = 5; printf "%d", 100 * f }'
+}
+
 # Starts Xvfb on a free display and Openbox on it; false when either does not come up. Xvfb
 # chooses a free display and writes its number once it accepts connections; the window manager is
 # ready once it has announced itself on the root window.
@@ -29,7 +39,7 @@ avvia() {
     : >"$cartella/display"
     Xvfb -displayfd 3 -screen 0 "${KVT_SCHERMO:-1280x1024}x24" -nolisten tcp 3>"$cartella/display" 2>"$cartella/xvfb.log" &
     xvfb=$!
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 "$(giri)"); do
         [ -s "$cartella/display" ] && break
         sleep 0.1
     done
@@ -37,7 +47,7 @@ avvia() {
     export DISPLAY=":$(head -n1 "$cartella/display")"
     openbox --sm-disable 2>"$cartella/openbox.log" &
     gestore=$!
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 "$(giri)"); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
         kill -0 "$gestore" 2>/dev/null || return 1
         sleep 0.1

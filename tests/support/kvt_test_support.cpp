@@ -462,6 +462,39 @@ void KVTAltraPostazione(const std::function<void()>& modifica)
     QCoreApplication::sendPostedEvents(&avvisi, QEvent::MetaCall);
 }
 
+double KVTCaricoMacchina()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    // "0.52 0.58 0.59 3/1234 56789": the averages of 1, 5 and 15 minutes, then the runnable
+    // processes (this one among them) over all.
+    const QList<QByteArray> campi = file.readAll().simplified().split(' ');
+    if (campi.size() < 4)
+        return 1;
+    const double media = campi.at(0).toDouble();
+    const double ora = campi.at(3).split('/').value(0).toDouble() - 1;
+    const int processori = std::max(1, QThread::idealThreadCount());
+    return std::clamp(std::max(media, ora) / processori, 1.0, 5.0);
+}
+
+KVTLimiteAttesa::KVTLimiteAttesa(int millisecondi) : m_millisecondi(millisecondi)
+{
+    m_orologio.start();
+    m_carico = KVTCaricoMacchina();
+}
+
+bool KVTLimiteAttesa::Scaduto()
+{
+    const qint64 trascorso = m_orologio.elapsed();
+    if (trascorso - m_letturaCarico >= 500)
+    {
+        m_letturaCarico = trascorso;
+        m_carico = std::max(m_carico, KVTCaricoMacchina());
+    }
+    return trascorso >= qint64(double(m_millisecondi) * m_carico);
+}
+
 void KVTAttendi(int millisecondi)
 {
     const QDeadlineTimer scadenza(millisecondi);
@@ -495,9 +528,9 @@ std::shared_ptr<bool> KVTQuandoPronto(const std::function<bool()>& pronto, const
     auto* timer = new QTimer(QCoreApplication::instance());
     timer->setObjectName(QStringLiteral("kvt_quando_pronto"));
     timer->setInterval(10);
-    const QDeadlineTimer scadenza(millisecondi);
+    auto limite = std::make_shared<KVTLimiteAttesa>(millisecondi);
     QObject::connect(timer, &QTimer::timeout, timer,
-                     [timer, pronto, azione, fatto, scadenza]
+                     [timer, pronto, azione, fatto, limite]
                      {
                          if (pronto())
                          {
@@ -507,7 +540,7 @@ std::shared_ptr<bool> KVTQuandoPronto(const std::function<bool()>& pronto, const
                              azione();
                              return;
                          }
-                         if (!scadenza.hasExpired())
+                         if (!limite->Scaduto())
                              return;
                          timer->stop();
                          timer->deleteLater();
@@ -602,12 +635,12 @@ void KVTCopiaCartella(const QString& da, const QString& a)
 
 bool KVTAttendiFinche(const std::function<bool()>& condizione, int millisecondi)
 {
-    const QDeadlineTimer scadenza(millisecondi);
+    KVTLimiteAttesa limite(millisecondi);
     for (;;)
     {
         if (condizione())
             return true;
-        if (scadenza.hasExpired())
+        if (limite.Scaduto())
             return false;
         KVTAttendi(20);
     }
@@ -688,7 +721,9 @@ void KVTDigitaCampo(QWidget* campo, const QString& tasti, KVTIngresso ingresso, 
     {
         finestra->activateWindow();
         QApplication::setActiveWindow(finestra);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(finestra)) << campo->objectName().toStdString();
+        ASSERT_TRUE(KVTAttendiFinche([finestra] { return finestra->isActiveWindow() && KVTFinestraSistemata(finestra); },
+                                     5000))
+            << campo->objectName().toStdString();
     }
     if (ingresso == KVTIngresso::Clic)
     {

@@ -3,6 +3,7 @@
 #include "kvt_interazione_scriptata.h"
 #include "u_KVTConnessioni.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -168,10 +169,38 @@ quint32 KVTSeme();
 /// on another workstation is.
 void KVTAltraPostazione(const std::function<void()>& modifica);
 
+/// The machine's load over its processors: the processes that want a processor (the load average
+/// of the last minute, or those runnable now when more, read from /proc/loadavg) over the
+/// processors the test may use; at least 1 (a machine no busier than its processors), at most 5,
+/// so that a wait stretched by it stays well within ctest's bound of a test.
+double KVTCaricoMacchina();
+
+/// The bound of a wait, stretched by the machine's load: `millisecondi` is what the wait may take
+/// on a machine no busier than its processors, and on a busier one as many times more as the
+/// machine's load over its processors (KVTCaricoMacchina, the most seen since the wait began, read
+/// again at most twice a second). A window manager, an X server, a page process, a child process get their
+/// share of the processors as the machine's other work lets them: a wait for them ends by its bound
+/// on a busy machine as late, in their time, as on a quiet one.
+class KVTLimiteAttesa
+{
+public:
+    explicit KVTLimiteAttesa(int millisecondi);
+
+    /// True once the wait has taken its bound.
+    bool Scaduto();
+
+private:
+    qint64 m_millisecondi;
+    double m_carico = 1;
+    qint64 m_letturaCarico = 0;
+    QElapsedTimer m_orologio;
+};
+
 /// Runs pending window messages for a while (for tests of real windows).
 void KVTAttendi(int millisecondi);
-/// Runs pending window messages until the condition holds or the time is up: true as soon as it
-/// is seen holding once, false when it never held. A passing state (a process seen sleeping in its
+/// Runs pending window messages until the condition holds or the bound is reached (`millisecondi`
+/// on a quiet machine, stretched by the machine's load: KVTLimiteAttesa): true as soon as it is
+/// seen holding once, false when it never held. A passing state (a process seen sleeping in its
 /// wait for a lock, between two tries) counts once seen.
 bool KVTAttendiFinche(const std::function<bool()>& condizione, int millisecondi = 20000);
 
@@ -182,9 +211,10 @@ QMessageBox* KVTMessaggioMostrato();
 
 /// Acts on a window that a modal loop shows (a dialog's exec, a message box, a picker) once it
 /// is in the state the test needs: `pronto` is asked every 10 ms from the event loop and, the
-/// first time it holds, `azione` runs once. The wait is bounded: past `millisecondi` the test
-/// fails and the active modal window, if any, is rejected, so that the call that opened it
-/// returns instead of waiting for ever. The flag becomes true once the action has run.
+/// first time it holds, `azione` runs once. The wait is bounded: past `millisecondi` (on a quiet
+/// machine, stretched by the machine's load: KVTLimiteAttesa) the test fails and the active modal
+/// window, if any, is rejected, so that the call that opened it returns instead of waiting for
+/// ever. The flag becomes true once the action has run.
 /// A wait still open when its test ends is closed then, failing that test: its action never runs
 /// in a later test (on the windows and variables of a test that has ended). Its timer, a child of
 /// the application, is named "kvt_quando_pronto".

@@ -18,7 +18,11 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <xcb/xcb.h>
 
 namespace
 {
@@ -36,6 +40,10 @@ const char* const kCorniceStimata = "kvt_limite_schermo_cornice_stimata";
 /// take seconds to put a window on screen: the moments count from when it has.
 const char* const kMostrataIl = "kvt_limite_schermo_mostrata_il";
 constexpr qint64 kAssestamentoMs = 2000;
+/// A window whose place, as the desktop reported it, waits to be checked where the window stands.
+const char* const kVerificaInAttesa = "kvt_limite_schermo_verifica_in_attesa";
+/// How often the place of a window the desktop has not yet put on screen is looked at again.
+constexpr int kRiprovaVerificaMs = 50;
 
 /// Milliseconds on a clock that only goes forward.
 qint64 Adesso()
@@ -273,8 +281,10 @@ void LimitaMisuraPropria(QWidget* finestra, const QRect& area, const QMargins& c
 /// The window's rule: long texts wrap, content larger than the screen scrolls, the window (its
 /// frame too) fits in the free area of its screen and a window placed by the program stays inside
 /// it. `allaMostra`: the window is being shown (a window the program did not place is then left
-/// where the desktop puts it, a dialog centred over its window).
-void Adatta(QWidget* finestra, bool allaMostra)
+/// where the desktop puts it, a dialog centred over its window). `posto`: where the window stands
+/// on the screen, when the desktop placed it (its inside, as the X server holds it); otherwise
+/// the place the program gave it.
+void Adatta(QWidget* finestra, bool allaMostra, const QRect* posto = nullptr)
 {
     if (!FinestraDaLimitare(finestra))
         return;
@@ -334,15 +344,15 @@ void Adatta(QWidget* finestra, bool allaMostra)
 
     if (!finestra->testAttribute(Qt::WA_Moved) && allaMostra)
         return;
-    const QRect interno = finestra->geometry();
+    const QRect interno = posto ? QRect(posto->topLeft(), finestra->size()) : finestra->geometry();
     const QPoint nuovo = DentroArea(interno.topLeft(), interno.size(), area, cornice);
     if (nuovo != interno.topLeft())
         finestra->setGeometry(QRect(nuovo, interno.size()));
 }
 
-/// The window, frame included, is larger than the free area of its screen; with `posto`, also
-/// when it stands partly beyond it.
-bool Eccede(const QWidget* finestra, bool posto)
+/// The window, frame included, is larger than the free area of its screen; with `posto` (its
+/// inside where it stands), also when it stands partly beyond it.
+bool Eccede(const QWidget* finestra, const QRect* posto)
 {
     QRect area;
     QMargins cornice;
@@ -350,7 +360,56 @@ bool Eccede(const QWidget* finestra, bool posto)
     if (spazio.isEmpty())
         return false;
     return finestra->width() > spazio.width() || finestra->height() > spazio.height() ||
-           (posto && !area.contains(finestra->geometry().marginsAdded(cornice)));
+           (posto && !area.contains(posto->marginsAdded(cornice)));
+}
+
+/// The same, with the place the program gave the window when `posto`.
+bool Eccede(const QWidget* finestra, bool posto)
+{
+    const QRect proprio = finestra->geometry();
+    return Eccede(finestra, posto ? &proprio : nullptr);
+}
+
+/// A reply of the X server, freed with it.
+template <typename T> using RispostaX = std::unique_ptr<T, decltype(&std::free)>;
+
+/// Where a window the desktop has put on screen stands, its inside without the frame: on an X
+/// server as the server holds it now; elsewhere as Qt records it. False while the window is not
+/// yet on screen: the window manager takes a window in hand inside a frame of its own, which it
+/// places and only then shows, and until then the window stands for a moment where that frame
+/// was made, in the screen's top-left corner.
+bool PostoSulloSchermo(const QWidget* finestra, QRect& posto)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    {
+        posto = finestra->geometry();
+        return true;
+    }
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    const QWindow* nativa = finestra->windowHandle();
+    if (!x11 || !x11->connection() || !nativa || !finestra->testAttribute(Qt::WA_WState_Created))
+        return false;
+    xcb_connection_t* connessione = x11->connection();
+    const auto id = static_cast<xcb_window_t>(nativa->winId());
+    const RispostaX<xcb_get_window_attributes_reply_t> attributi(
+        xcb_get_window_attributes_reply(connessione, xcb_get_window_attributes(connessione, id), nullptr), &std::free);
+    if (!attributi || attributi->map_state != XCB_MAP_STATE_VIEWABLE)
+        return false;
+    const RispostaX<xcb_get_geometry_reply_t> geometria(
+        xcb_get_geometry_reply(connessione, xcb_get_geometry(connessione, id), nullptr), &std::free);
+    if (!geometria)
+        return false;
+    const RispostaX<xcb_translate_coordinates_reply_t> angolo(
+        xcb_translate_coordinates_reply(connessione, xcb_translate_coordinates(connessione, id, geometria->root, 0, 0),
+                                        nullptr),
+        &std::free);
+    if (!angolo)
+        return false;
+    // The server counts in the screen's pixels, Qt in its own (the same unless Qt scales).
+    const qreal scala = nativa->devicePixelRatio();
+    posto = QRect(qRound(angolo->dst_x / scala), qRound(angolo->dst_y / scala), qRound(geometria->width / scala),
+                  qRound(geometria->height / scala));
+    return true;
 }
 } // namespace
 
@@ -372,6 +431,46 @@ void Accoda(QWidget* finestra)
                            f->setProperty(kInAttesa, false);
                            if (f->isVisible() && !MisuraDelDesktop(f))
                                Adatta(f, false);
+                       });
+}
+
+/// The place the desktop reports for a window in its first moments on screen (or back from
+/// maximised, or framed at last), checked where the window stands once the desktop has put it on
+/// screen, and brought inside the screen when it stands beyond it. Qt's own record of that place
+/// may be one the window had only for an instant: the window manager takes a window in hand inside
+/// a frame made in the screen's top-left corner and moves the frame into place before showing it,
+/// and a report read in between says the window stands in that corner, its frame beyond the
+/// screen's edge (a box centred over its window would be moved there). So the place is read from
+/// the X server, once the window is on screen (looked at again every 50 ms until then, for as long
+/// as the desktop is placing the window).
+void Verifica(QWidget* finestra)
+{
+    if (finestra->property(kVerificaInAttesa).toBool())
+        return;
+    finestra->setProperty(kVerificaInAttesa, true);
+    QTimer::singleShot(0, finestra,
+                       [f = QPointer<QWidget>(finestra)]
+                       {
+                           if (!f)
+                               return;
+                           f->setProperty(kVerificaInAttesa, false);
+                           if (!f->isVisible() || MisuraDelDesktop(f))
+                               return;
+                           QRect posto;
+                           if (PostoSulloSchermo(f, posto))
+                           {
+                               if (Eccede(f, &posto))
+                                   Adatta(f, false, &posto);
+                               return;
+                           }
+                           const qint64 mostrata = f->property(kMostrataIl).toLongLong();
+                           if (mostrata < 0 || Adesso() - mostrata < kAssestamentoMs)
+                               QTimer::singleShot(kRiprovaVerificaMs, f,
+                                                  [f]
+                                                  {
+                                                      if (f)
+                                                          Verifica(f);
+                                                  });
                        });
 }
 
@@ -401,9 +500,8 @@ bool TKVTLimiteSchermo::eventFilter(QObject* oggetto, QEvent* evento)
                 continue;
             if (finestra->windowHandle()->isExposed() && finestra->property(kMostrataIl).toLongLong() < 0)
                 finestra->setProperty(kMostrataIl, Adesso());
-            if (CorniceGiunta(finestra) && finestra->isVisible() && !MisuraDelDesktop(finestra) &&
-                Eccede(finestra, true))
-                Accoda(finestra);
+            if (CorniceGiunta(finestra) && finestra->isVisible() && !MisuraDelDesktop(finestra))
+                Verifica(finestra);
         }
         return false;
     }
@@ -438,7 +536,13 @@ bool TKVTLimiteSchermo::eventFilter(QObject* oggetto, QEvent* evento)
         mostrata.isValid() && (mostrata.toLongLong() < 0 || Adesso() - mostrata.toLongLong() < kAssestamentoMs);
     const bool posto = ritorno || (tipo == QEvent::Move && !evento->spontaneous()) || CorniceGiunta(finestra) ||
                        (evento->spontaneous() && assestamento);
-    if (finestra->isVisible() && !MisuraDelDesktop(finestra) && Eccede(finestra, posto))
+    if (!finestra->isVisible() || MisuraDelDesktop(finestra))
+        return false;
+    // A place the desktop reports is checked where the window stands; one the program gave it, as
+    // the program gave it.
+    if (posto && evento->spontaneous())
+        Verifica(finestra);
+    else if (Eccede(finestra, posto))
         Accoda(finestra);
     return false;
 }

@@ -15,7 +15,9 @@ class QWidget;
 /// - a window whose content needs more room than the screen gives gets its content in a scroll
 ///   area, so that its buttons stay in sight;
 /// - the window, frame included, is at most the free area of its screen (without the desktop's
-///   panels), and a window put in a place of its own (the place it was left at) is moved inside it.
+///   panels), and a window put in a place of its own (the place it was left at) is moved inside it;
+///   so is a window the desktop places beyond the screen as it opens, where the window stands once
+///   the desktop has put it on screen (on an X server as the server holds it).
 /// A window that fits keeps its size and its look.
 class TKVTLimiteSchermo : public QObject
 {
