@@ -637,7 +637,9 @@ TEST_P(StampaModuliTest, APreviewClosedWithoutPrintingIsLoggedAsNotPrinted)
         ASSERT_EQ(stampante.FilePdf.size(), 2);
         EXPECT_EQ(QFileInfo::exists(stampante.FilePdf.at(0)), c.stampa);
         if (c.stampa)
+        {
             EXPECT_TRUE(KVTTestoPdf(stampante.FilePdf.at(0)).contains(QStringLiteral("Stampa: contratto")));
+        }
         ASSERT_TRUE(QFileInfo::exists(stampante.FilePdf.at(1)));
         EXPECT_TRUE(KVTTestoPdf(stampante.FilePdf.at(1)).contains(QStringLiteral("Stampa: cedolino")));
         KVTImpostaStampante(nullptr);
