@@ -81,18 +81,7 @@ QString RiempiArchivio()
     TKVTInterazioneScriptata interazione;
     KVTImpostaInterazione(&interazione);
     UtenteCorrente.Livello = 0;
-    for (const auto& [codice, cognome, datore] :
-         {std::tuple{"DAT1", "ROSSI", true}, std::tuple{"DIP1", "POPESCU", false}})
-    {
-        SKVTDatiAnagrafica a = InizializzaDatiAnagrafica();
-        a.Codice = QString::fromLatin1(codice);
-        a.Cognome = QString::fromLatin1(cognome);
-        a.Nome = QStringLiteral("ANA");
-        a.FlgDatore = datore;
-        a.FlgDipendente = !datore;
-        a.DataNascita = QDate(1970, 4, 2);
-        TKVTAnagrafiche().Salva(a);
-    }
+    kvt_cedolini::SalvaDatoreEDipendente();
     QString numero = kvt_calcolo::Registra(kvt_cedolini::Badante()).NumContratto;
     // Each month issued and computed ("Elabora"), which consolidates it.
     TKVTCedolino cedolino;

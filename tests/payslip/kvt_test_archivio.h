@@ -44,6 +44,28 @@ inline QStringList Archivio(const QString& numero, bool conIdentita = true)
     return righe;
 }
 
+/// The contract's archive without what tells two contracts apart (their number and the rows'
+/// identities), to compare a contract with its twin.
+inline QStringList ArchivioGemello(const QString& numero)
+{
+    QStringList righe;
+    for (const QString& riga : Archivio(numero, false))
+    {
+        const qsizetype due = riga.indexOf(QStringLiteral(": "));
+        QStringList campi;
+        for (const QString& campo : riga.mid(due + 2).split(u'|'))
+        {
+            const QString nome = campo.section(u'=', 0, 0);
+            if (nome.startsWith(QLatin1String("id_")))
+                continue;
+            campi << (campo.section(u'=', 1) == numero ? nome + QStringLiteral("=#") : campo);
+        }
+        righe << riga.left(due) + QStringLiteral(": ") + campi.join(u'|');
+    }
+    righe.sort();
+    return righe;
+}
+
 /// What differs between two contents of Archivio: up to five rows missing and five in excess;
 /// empty when they are the same.
 inline QString DifferenzeArchivio(const QStringList& attese, const QStringList& trovate)

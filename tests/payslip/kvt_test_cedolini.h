@@ -6,6 +6,7 @@
 
 #include "U_kvtcedolino.h"
 #include "U_kvtcontratti.h"
+#include "u_KVTAnagrafiche.h"
 #include "kvt_test_archivio.h"
 #include "kvt_test_calcolo.h"
 #include "u_KVTDatabase.h"
@@ -15,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <tuple>
 #include <utility>
 
 namespace kvt_cedolini
@@ -41,6 +43,26 @@ inline SKVTDatiContratto Colf()
         kvt_calcolo::Contratto(QStringLiteral("CB"), 1, {1, 3, 5}, 240, QDate(2025, 1, 1), QDate(2024, 10, 1));
     c.DataIni = QDate(2025, 1, 1);
     return c;
+}
+
+/// The employer DAT1 (ROSSI ANA) and the worker DIP1 (POPESCU ANA), stored; false when either
+/// is not.
+inline bool SalvaDatoreEDipendente()
+{
+    bool salvate = true;
+    for (const auto& [codice, cognome, datore] :
+         {std::tuple{"DAT1", "ROSSI", true}, std::tuple{"DIP1", "POPESCU", false}})
+    {
+        SKVTDatiAnagrafica a = InizializzaDatiAnagrafica();
+        a.Codice = QString::fromLatin1(codice);
+        a.Cognome = QString::fromLatin1(cognome);
+        a.Nome = QStringLiteral("ANA");
+        a.FlgDatore = datore;
+        a.FlgDipendente = !datore;
+        a.DataNascita = QDate(1970, 4, 2);
+        salvate = TKVTAnagrafiche().Salva(a) && salvate;
+    }
+    return salvate;
 }
 
 /// The revision of the contract in force on a day, as the payslip window loads it.

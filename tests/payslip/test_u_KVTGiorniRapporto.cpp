@@ -95,27 +95,6 @@ void Annulla(const QString& numero, const QDate& mostrato)
     ASSERT_TRUE(TKVTCedolinoComandi().AnnullaLicenziamento(c, Mese(numero, mostrato)));
 }
 
-/// The archive of a contract with its number and identities left out, to hold it beside a twin's.
-QStringList ArchivioGemello(const QString& numero)
-{
-    QStringList righe;
-    for (const QString& riga : Archivio(numero, false))
-    {
-        const qsizetype due = riga.indexOf(QStringLiteral(": "));
-        QStringList campi;
-        for (const QString& campo : riga.mid(due + 2).split(u'|'))
-        {
-            const QString nome = campo.section(u'=', 0, 0);
-            if (nome.startsWith(QLatin1String("id_")))
-                continue;
-            campi << (campo.section(u'=', 1) == numero ? nome + QStringLiteral("=#") : campo);
-        }
-        righe << riga.left(due) + QStringLiteral(": ") + campi.join(u'|');
-    }
-    righe.sort();
-    return righe;
-}
-
 /// The hours a month charges to INPS, as its lines carry them.
 double OreInps(const QString& numero, const QDate& mese)
 {

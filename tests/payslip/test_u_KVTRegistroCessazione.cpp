@@ -593,28 +593,6 @@ TEST_P(TKVTRegistroCessazioneTest, EveryItemTheComputationBooksForAnEndIsTakenBa
 
 namespace
 {
-/// The contract's archive without what tells two contracts apart (their number and the rows'
-/// identities), to compare a contract with its twin.
-QStringList ArchivioGemello(const QString& numero)
-{
-    QStringList righe;
-    for (const QString& riga : Archivio(numero, false))
-    {
-        const qsizetype due = riga.indexOf(QStringLiteral(": "));
-        QStringList campi;
-        for (const QString& campo : riga.mid(due + 2).split(u'|'))
-        {
-            const QString nome = campo.section(u'=', 0, 0);
-            if (nome.startsWith(QLatin1String("id_")))
-                continue;
-            campi << (campo.section(u'=', 1) == numero ? nome + QStringLiteral("=#") : campo);
-        }
-        righe << riga.left(due) + QStringLiteral(": ") + campi.join(u'|');
-    }
-    righe.sort();
-    return righe;
-}
-
 /// Hourly pay of table C level B (2025: 6,68 an hour), Monday, Wednesday and Friday 4 hours, hired
 /// on 1 October 2024, paid by the program from `primo`.
 SKVTDatiContratto Colf(const QDate& primo)

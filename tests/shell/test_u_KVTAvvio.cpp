@@ -883,18 +883,7 @@ TEST_F(Executable, StartedByRootWithoutTheSandboxVariableItShowsAMonthPage)
         TKVTInterazioneScriptata interazione;
         KVTImpostaInterazione(&interazione);
         UtenteCorrente.Livello = 0;
-        for (const auto& [codice, cognome, datore] :
-             {std::tuple{"DAT1", "ROSSI", true}, std::tuple{"DIP1", "POPESCU", false}})
-        {
-            SKVTDatiAnagrafica a = InizializzaDatiAnagrafica();
-            a.Codice = QString::fromLatin1(codice);
-            a.Cognome = QString::fromLatin1(cognome);
-            a.Nome = QStringLiteral("ANA");
-            a.FlgDatore = datore;
-            a.FlgDipendente = !datore;
-            a.DataNascita = QDate(1970, 4, 2);
-            ASSERT_TRUE(TKVTAnagrafiche().Salva(a));
-        }
+        ASSERT_TRUE(kvt_cedolini::SalvaDatoreEDipendente());
         numero = kvt_calcolo::Registra(kvt_cedolini::Badante()).NumContratto;
         kvt_cedolini::Emetti(numero, 3);
         UtenteCorrente = InizializzaUtente();
