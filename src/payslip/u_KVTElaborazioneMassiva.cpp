@@ -251,8 +251,9 @@ QString TKVTElaborazioneMassiva::Riepilogo() const
     if (!m_problemi.isEmpty())
         testo += QStringLiteral("\r\n\r\n") + TestoProblemi(m_problemi);
     if (!m_completati.isEmpty())
-        testo += QStringLiteral("\r\n\r\nCedolini emessi senza tutti i giorni del rapporto, completati:\r\n") +
-                 m_completati.join(QStringLiteral("\r\n"));
+        testo += QStringLiteral("\r\n\r\n") +
+                 ElencoNelRiepilogo(QStringLiteral("Cedolini emessi senza tutti i giorni del rapporto, completati"),
+                                    m_completati);
     if (!m_avvisi.isEmpty())
         testo += QStringLiteral("\r\n\r\n") + TestoAvvisi(m_avvisi);
     if (!m_fileLog.isEmpty())
@@ -374,7 +375,8 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
     }
 
     // A month issued without all the days of its relationship (an earlier release's, a change cut
-    // short) gets them first, as issuing writes them, and opens again: the summary names it.
+    // short) gets them first, as issuing writes them, and opens again: the summary names it. When
+    // they cannot be written, no month of the contract is computed: it would be computed short.
     try
     {
         if (const QString riallineati = TKVTGiorniRapporto::Riallinea(numero); !riallineati.isEmpty())
@@ -386,10 +388,12 @@ bool TKVTElaborazioneMassiva::ElaboraContratto(const QString& numero, int meseDa
     }
     catch (const EKVTDatabase& e)
     {
-        Problema(numero, QStringLiteral("ERRORE: righe dei giorni mancanti non scritte: ") + e.Messaggio());
+        Problema(numero, QStringLiteral("ERRORE: righe dei giorni mancanti non scritte, nessun cedolino elaborato: ") +
+                             e.Messaggio());
         KVTScriviLog(Sorgente, QStringLiteral("ERRORE - ") + area + QStringLiteral("righe dei giorni mancanti - ") +
                                    e.Messaggio(),
                      2);
+        return true;
     }
 
     SKVTDatiContratto revisione = InizializzaDatiContratto();

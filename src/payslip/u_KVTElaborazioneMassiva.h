@@ -110,7 +110,9 @@ class TKVTElaborazioneMassiva
     const QString& Esito() const { return m_esito; }
 
     /// The closing box of the last run, as the print window shows it: the closing words,
-    /// "Cedolini elaborati: <n>", the months not computed and why (TestoProblemi), the contracts
+    /// "Cedolini elaborati: <n>", the months not computed and why (TestoProblemi), the months issued
+    /// without all the days of their relationship that the run completed ("Cedolini emessi senza tutti
+    /// i giorni del rapporto, completati: <count>", listed as TestoProblemi lists), the contracts
     /// whose settlement waits for its end (TestoAvvisi) and "Il dettaglio è nel file <log>" when the
     /// log was saved. Empty when nothing ran.
     QString Riepilogo() const;

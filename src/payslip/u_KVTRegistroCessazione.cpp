@@ -106,7 +106,6 @@ void SpostaValoriMensili(const QString& numContratto, const QDate& fine)
            {quindici, numContratto, fine, quindici});
 }
 
-/// The hours of a notice paid in lieu, day by day.
 /// The last day of the contract's newest month issued; null when it has none.
 QDate FineDelMeseEmesso(const QString& numContratto)
 {
@@ -118,6 +117,7 @@ QDate FineDelMeseEmesso(const QString& numContratto)
     return PrimoDelMese(db.Fields(0).AsDate()).addMonths(1).addDays(-1);
 }
 
+/// The hours of a notice paid in lieu, day by day.
 void ScriviOre(const QString& numContratto, const QList<SKVTOrePreavviso>& ore)
 {
     for (const SKVTOrePreavviso& o : ore)

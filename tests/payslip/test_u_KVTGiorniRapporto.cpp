@@ -395,6 +395,10 @@ TEST_P(TKVTGiorniRapportoTest, AMonthCutShortIsFoundAndGivenItsDaysWheneverItIsC
             ASSERT_GE(riepilogo, 0) << e.Righe().join(u'\n').toStdString();
             EXPECT_EQ(e.Righe().at(riepilogo + 1), QStringLiteral("  Contratto: ") + n + QStringLiteral(" - ") + parole);
             EXPECT_EQ(e.Esito(), QStringLiteral("ELABORAZIONE TERMINATA CON AVVISI"));
+            EXPECT_TRUE(e.Riepilogo().contains(QStringLiteral("Cedolini emessi senza tutti i giorni del rapporto, "
+                                                              "completati: 1\r\nContratto: ") +
+                                               n + QStringLiteral(" - ") + parole))
+                << e.Riepilogo().toStdString();
         }
         else
         {
@@ -412,6 +416,43 @@ TEST_P(TKVTGiorniRapportoTest, AMonthCutShortIsFoundAndGivenItsDaysWheneverItIsC
     Emetti(intero, 2);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(TKVTGiorniRapporto::MesiCorti(intero).size(), 0);
+}
+
+// A month cut short whose missing days the database refuses to take: the batch computes no month of
+// the contract (it would compute October as if the relationship had ended on the 15th, 66 hours for
+// 138) and names it among the contracts with months not computed, once. The same hourly contract,
+// October issued and not computed, the term moved to 21/11 with no day written after the old one.
+TEST_P(TKVTGiorniRapportoTest, AMonthCutShortWhoseDaysCannotBeWrittenIsNotComputedByTheBatch)
+{
+    const QString n = kvt_calcolo::Registra(Orario(QDate(2025, 10, 15))).NumContratto;
+    Emetti(n, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    TKVTDatabase db;
+    ASSERT_TRUE(db.Query(QStringLiteral("UPDATE tb_Contratti SET DataFineContratto = ? WHERE NumContratto = ?"), 1,
+                         {QDate(2025, 11, 21), n}));
+    ASSERT_EQ(TKVTGiorniRapporto::MesiCorti(n).size(), 1);
+    const bool pg = GetParam() == KVTBackend::PostgreSQL;
+    ASSERT_TRUE(db.EseguiComando(
+        pg ? QStringLiteral("CREATE FUNCTION kvt_rifiuta() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'riga "
+                            "rifiutata'; END $$ LANGUAGE plpgsql; CREATE TRIGGER kvt_rifiuto BEFORE INSERT ON "
+                            "tb_Movimenti FOR EACH ROW EXECUTE FUNCTION kvt_rifiuta()")
+           : QStringLiteral("CREATE TRIGGER kvt_rifiuto BEFORE INSERT ON tb_Movimenti BEGIN SELECT RAISE(ABORT, "
+                            "'riga rifiutata'); END")));
+    const QStringList prima = Archivio(n);
+    TKVTElaborazioneMassiva e;
+    e.ApriLog = false;
+    EXPECT_FALSE(e.Elabora({n}, 10, 2025, 10, 2025));
+    ASSERT_TRUE(db.EseguiComando(pg ? QStringLiteral("DROP TRIGGER kvt_rifiuto ON tb_Movimenti")
+                                    : QStringLiteral("DROP TRIGGER kvt_rifiuto")));
+    ASSERT_EQ(e.Problemi().size(), 1) << e.Problemi().join(u'\n').toStdString();
+    EXPECT_TRUE(e.Problemi().first().startsWith(QStringLiteral("Contratto: ") + n +
+                                                QStringLiteral(" - ERRORE: righe dei giorni mancanti non scritte, "
+                                                               "nessun cedolino elaborato: ")))
+        << e.Problemi().first().toStdString();
+    EXPECT_EQ(e.Elaborati(), 0);
+    EXPECT_EQ(e.Esito(), QStringLiteral("ELABORAZIONE TERMINATA CON ERRORI"));
+    EXPECT_EQ(DifferenzeArchivio(prima, Archivio(n)), QString());
+    EXPECT_EQ(TKVTGiorniRapporto::MesiCorti(n).size(), 1);
 }
 
 KVT_SU_ENTRAMBI(TKVTGiorniRapportoTest);
