@@ -36,6 +36,17 @@ inline SKVTDatiContratto Badante()
     return c;
 }
 
+/// The live-in carer of table A level CS, Monday to Saturday 9 hours, board 52 meals and 26 nights,
+/// hired on 1 October 2024, the program's first month `primo`.
+inline SKVTDatiContratto Convivente(const QDate& primo)
+{
+    SKVTDatiContratto c = Badante();
+    c.Livello_Cod = QStringLiteral("ACS");
+    c.DataIni = primo;
+    c.DataInizioVal = primo;
+    return c;
+}
+
 /// Table C level B, hourly pay, Monday, Wednesday and Friday 4 hours, same dates.
 inline SKVTDatiContratto Colf()
 {

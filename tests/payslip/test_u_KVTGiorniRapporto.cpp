@@ -47,17 +47,6 @@ SKVTDatiContratto Revisione(const SKVTDatiContratto& base, const QDate& inizio, 
     return r;
 }
 
-/// The live-in carer of table A level CS, Monday to Saturday 9 hours, board 52 meals and 26 nights,
-/// hired on 1 October 2024, taken over in October 2025.
-SKVTDatiContratto ConviventeCS()
-{
-    SKVTDatiContratto c = Badante();
-    c.Livello_Cod = QStringLiteral("ACS");
-    c.DataIni = kOttobre;
-    c.DataInizioVal = kOttobre;
-    return c;
-}
-
 SKVTCedolino Mese(const QString& numero, const QDate& giorno)
 {
     return TKVTCedolino().CaricaCedolino(numero, QDate(giorno.year(), giorno.month(), 1));
@@ -254,7 +243,7 @@ TEST_P(TKVTGiorniRapportoTest, WhereverTheLastDayMovesTheIssuedMonthsEqualATwinT
              return nuovo(c);
          },
          {}, QString(), {{kNovembre, 48, 320.64, 60}}},
-        {"a contracts window that read the contract before the end", [&] { return nuovo(ConviventeCS()); }, 2,
+        {"a contracts window that read the contract before the end", [&] { return nuovo(Convivente(kOttobre)); }, 2,
          [&](const QString& n)
          {
              // The window reads the November revision, then the end is recorded elsewhere.
@@ -268,7 +257,7 @@ TEST_P(TKVTGiorniRapportoTest, WhereverTheLastDayMovesTheIssuedMonthsEqualATwinT
          {},
          [&]
          {
-             SKVTDatiContratto c = ConviventeCS();
+             SKVTDatiContratto c = Convivente(kOttobre);
              c.SedeInps = QStringLiteral("ROMA EUR");
              return nuovo(c);
          },

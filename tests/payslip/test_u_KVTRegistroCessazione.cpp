@@ -75,17 +75,6 @@ SKVTDatiContratto AOre(const QDate& assunzione, const QDate& primo,
     return c;
 }
 
-/// The live-in carer of table A level CS, Monday to Saturday 9 hours, hired on 1 October 2024,
-/// the program's first month `primo`.
-SKVTDatiContratto Convivente(const QDate& primo)
-{
-    SKVTDatiContratto c = Badante();
-    c.Livello_Cod = QStringLiteral("ACS");
-    c.DataIni = primo;
-    c.DataInizioVal = primo;
-    return c;
-}
-
 /// The months from the program's first to the end's.
 int MesiFinoA(const SKVTDatiContratto& c, const QDate& fine)
 {
